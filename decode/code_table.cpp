@@ -1,0 +1,109 @@
+#include "decode/code_table.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "decode/escape.h"
+
+namespace {
+
+constexpr int kKeys = 0x10000;
+constexpr int kUnicodeKeyOffset = 0;
+constexpr int kJisOffset = 4;
+constexpr int kSjisOffset = 8;
+constexpr unsigned kEucTopBits = 0x80;  // the JIS code with the top bits set is EUC-JP
+constexpr uint16_t kNotFound = 0;  // no result holds a zero byte, so 0 is free to mean "absent"
+
+// Results by key, filled once per load: a lookup is one load whatever the record's position.
+uint16_t g_unicodeToEuc[kKeys];
+uint16_t g_unicodeToSjis[kKeys];
+uint16_t g_jisToSjis[kKeys];
+
+// Keys already taken while indexing: the first record with a key wins, as in a linear scan.
+bool g_seenUnicode[kKeys];
+bool g_seenJis[kKeys];
+
+int UpperHexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A key as the scan compares it: four upper-case hex digits, else -1.
+int ParseKey(const unsigned char* p) {
+    int key = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int digit = UpperHexValue(p[k]);
+        if (digit < 0) return -1;
+        key = key * 16 + digit;
+    }
+    return key;
+}
+
+// A result column: two bytes, each two hex digits of either case. kNotFound when it is not
+// hex or would put a NUL into a record.
+uint16_t ParseResult(const unsigned char* p, unsigned topBits) {
+    int value[2];
+    for (int k = 0; k < 2; ++k) {
+        const int high = HexDigitValue(p[2 * k]);
+        const int low = HexDigitValue(p[2 * k + 1]);
+        if (high < 0 || low < 0) return kNotFound;
+        value[k] = (high * 16 + low) | static_cast<int>(topBits);
+        if (value[k] == 0) return kNotFound;
+    }
+    return static_cast<uint16_t>(value[0] << 8 | value[1]);
+}
+
+int WriteResult(uint16_t result, unsigned char* out, int* produced) {
+    if (result == kNotFound) return 0;
+    out[*produced] = static_cast<unsigned char>(result >> 8);
+    out[*produced + 1] = static_cast<unsigned char>(result & 0xFF);
+    *produced += 2;
+    return 1;
+}
+
+int KeyOf(unsigned char high, unsigned char low) { return high << 8 | low; }
+
+}  // namespace
+
+void ClearCodeTableIndex() {
+    std::memset(g_unicodeToEuc, 0, sizeof g_unicodeToEuc);
+    std::memset(g_unicodeToSjis, 0, sizeof g_unicodeToSjis);
+    std::memset(g_jisToSjis, 0, sizeof g_jisToSjis);
+}
+
+int IndexCodeTable(const unsigned char* image, size_t size) {
+    ClearCodeTableIndex();
+    std::memset(g_seenUnicode, 0, sizeof g_seenUnicode);
+    std::memset(g_seenJis, 0, sizeof g_seenJis);
+
+    size_t records = size / kCodeTableRecordSize;
+    if (records > kCodeTableRecords) records = kCodeTableRecords;
+    for (size_t r = 0; r < records; ++r) {
+        const unsigned char* record = image + r * kCodeTableRecordSize;
+        const int unicode = ParseKey(record + kUnicodeKeyOffset);
+        if (unicode >= 0 && !g_seenUnicode[unicode]) {
+            g_seenUnicode[unicode] = true;
+            g_unicodeToEuc[unicode] = ParseResult(record + kJisOffset, kEucTopBits);
+            g_unicodeToSjis[unicode] = ParseResult(record + kSjisOffset, 0);
+        }
+        const int jis = ParseKey(record + kJisOffset);
+        if (jis >= 0 && !g_seenJis[jis]) {
+            g_seenJis[jis] = true;
+            g_jisToSjis[jis] = ParseResult(record + kSjisOffset, 0);
+        }
+    }
+    return static_cast<int>(records);
+}
+
+int UnicodeToEuc(unsigned char high, unsigned char low, unsigned char* out, int* produced) {
+    return WriteResult(g_unicodeToEuc[KeyOf(high, low)], out, produced);
+}
+
+int UnicodeToSjis(unsigned char high, unsigned char low, unsigned char* out, int* produced) {
+    return WriteResult(g_unicodeToSjis[KeyOf(high, low)], out, produced);
+}
+
+int JisToSjis(unsigned char row, unsigned char cell, unsigned char* out, int* produced) {
+    return WriteResult(g_jisToSjis[KeyOf(row, cell)], out, produced);
+}

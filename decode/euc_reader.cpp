@@ -1,0 +1,71 @@
+#include "decode/euc_reader.h"
+
+#include <cstring>
+
+#include "decode/code_table.h"
+#include "decode/decode_flags.h"
+#include "decode/escape.h"
+#include "decode/run_settings.h"
+
+namespace {
+
+constexpr int kEscapeBytes = 3;
+constexpr int kPairBytes = 2 * kEscapeBytes;
+constexpr unsigned kJisFirst = 0x2120;  // the JIS X 0208 range as the 7-bit test sees it
+constexpr unsigned kJisLast = 0x742F;
+constexpr int kKanaLead = 0x8E;  // EUC-JP single shift 2: half-width katakana follows
+constexpr int kKanaFirst = 0xA1;
+constexpr int kKanaLast = 0xDF;
+
+bool IsEucByte(int b) { return b >= 0xA1 && b <= 0xFE; }
+
+bool IsKanjiPair(int b1, int b2) {
+    const unsigned jis = static_cast<unsigned>(b1 << 8 | b2) & 0x7F7F;
+    return jis >= kJisFirst && jis <= kJisLast && IsEucByte(b1) && IsEucByte(b2);
+}
+
+bool IsKanaPair(int b1, int b2) {
+    return g_bKanjiSeen && b1 == kKanaLead && b2 >= kKanaFirst && b2 <= kKanaLast;
+}
+
+void Put(unsigned char* out, int* produced, int b) { out[(*produced)++] = static_cast<unsigned char>(b); }
+
+void WriteKanji(const unsigned char* pair, int b1, int b2, unsigned char* out, char outCode,
+                int* produced) {
+    if (outCode == kOutCodeEuc) {
+        Put(out, produced, b1);
+        Put(out, produced, b2);
+    } else if (!JisToSjis(static_cast<unsigned char>(b1 & 0x7F), static_cast<unsigned char>(b2 & 0x7F),
+                          out, produced)) {
+        std::memcpy(out + *produced, pair, kPairBytes);
+        *produced += kPairBytes;
+    }
+}
+
+void WriteKana(int b2, unsigned char* out, char outCode, int* produced) {
+    if (outCode == kOutCodeEuc) Put(out, produced, kKanaLead);
+    Put(out, produced, b2);
+}
+
+}  // namespace
+
+int ReadEucRun(const unsigned char* p, unsigned char* out, char outCode, ReaderResult* result) {
+    result->consumed = 0;
+    result->produced = 0;
+    for (int s = 0;; s += kPairBytes) {
+        const int b1 = EscapeByte(p + s);
+        if (b1 < 0x80) break;
+        const int b2 = EscapeByte(p + s + kEscapeBytes);
+        if (b2 < 0x80) break;
+        if (IsKanjiPair(b1, b2)) {
+            if (g_RunSettings.bEucKana) g_bKanjiSeen = 1;
+            WriteKanji(p + s, b1, b2, out, outCode, &result->produced);
+        } else if (IsKanaPair(b1, b2)) {
+            WriteKana(b2, out, outCode, &result->produced);
+        } else {
+            break;
+        }
+        result->consumed = s + kPairBytes;
+    }
+    return result->consumed > 0;
+}

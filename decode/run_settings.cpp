@@ -1,0 +1,3 @@
+#include "decode/run_settings.h"
+
+RunSettings g_RunSettings = {};

@@ -1,0 +1,77 @@
+#include "decode/sjis_reader.h"
+
+#include <cstring>
+
+#include "decode/escape.h"
+#include "decode/run_settings.h"
+
+namespace {
+
+constexpr int kEscapeBytes = 3;
+
+bool IsLeadByte(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsTrailByte(int b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool HasEucForm(int lead) { return lead <= 0xEF; }
+
+// One element at p: an escape or a literal byte. Returns its byte and sets *length, or -1
+// where the run ends ("+", NUL, or a "%" without two hex digits).
+int ReadElement(const unsigned char* p, int* length) {
+    if (*p == '+' || *p == 0) return -1;
+    if (*p == '%') {
+        *length = kEscapeBytes;
+        return EscapeByte(p);
+    }
+    *length = 1;
+    return *p;
+}
+
+void WritePair(const unsigned char* pair, int pairLength, int lead, int trail, unsigned char* out,
+               char outCode, int* produced) {
+    unsigned char* to = out + *produced;
+    if (outCode != kOutCodeEuc) {
+        to[0] = static_cast<unsigned char>(lead);
+        to[1] = static_cast<unsigned char>(trail);
+        *produced += 2;
+    } else if (HasEucForm(lead)) {
+        SjisToEuc(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail), to);
+        *produced += 2;
+    } else {
+        std::memcpy(to, pair, static_cast<size_t>(pairLength));
+        *produced += pairLength;
+    }
+}
+
+}  // namespace
+
+int ReadSjisRun(const unsigned char* p, unsigned char* out, char outCode, ReaderResult* result) {
+    result->consumed = 0;
+    result->produced = 0;
+    int i = 0;
+    for (;;) {
+        const int pairStart = i;
+        int length = 0;
+        const int lead = ReadElement(p + i, &length);
+        if (lead < 0) break;
+        i += length;
+        if (p[i] == '&') break;
+        const int trail = ReadElement(p + i, &length);
+        if (trail < 0) break;
+        i += length;
+        if (!IsLeadByte(lead) || !IsTrailByte(trail)) break;
+        WritePair(p + pairStart, i - pairStart, lead, trail, out, outCode, &result->produced);
+        result->consumed = i;
+        if (p[i] == '&') break;
+    }
+    return result->consumed > 0;
+}
+
+void SjisToEuc(unsigned char lead, unsigned char trail, unsigned char* euc) {
+    const auto t = static_cast<unsigned char>(lead * 2);
+    if (trail < 0x9F) {
+        euc[0] = static_cast<unsigned char>(t < 0x3F ? t - 0x61 : t + 0x1F);
+        euc[1] = static_cast<unsigned char>(trail <= 0x7E ? trail + 0x61 : trail + 0x60);
+    } else {
+        euc[0] = static_cast<unsigned char>(t < 0x3F ? t - 0x60 : t + 0x20);
+        euc[1] = static_cast<unsigned char>(trail + 2);
+    }
+}
