@@ -7,8 +7,9 @@
 
 constexpr int kCodeTableRecords = 6879;
 constexpr int kCodeTableRecordSize = 12;
-constexpr int kCodeTableBytes = kCodeTableRecords * kCodeTableRecordSize;  // 82548, read from the file
-constexpr int kCodeTableImageSize = kCodeTableBytes + 100;                // with a zero tail
+constexpr int kCodeTableBytes =
+    kCodeTableRecords * kCodeTableRecordSize;               // 82548, read from the file
+constexpr int kCodeTableImageSize = kCodeTableBytes + 100;  // with a zero tail
 
 // Builds the lookup index over an image of `size` bytes, replacing any earlier one, and returns
 // the number of whole records it saw. Keys match as the table's first-match scan does: a record

@@ -28,15 +28,17 @@ bool IsKanaPair(int b1, int b2) {
     return g_bKanjiSeen && b1 == kKanaLead && b2 >= kKanaFirst && b2 <= kKanaLast;
 }
 
-void Put(unsigned char* out, int* produced, int b) { out[(*produced)++] = static_cast<unsigned char>(b); }
+void Put(unsigned char* out, int* produced, int b) {
+    out[(*produced)++] = static_cast<unsigned char>(b);
+}
 
 void WriteKanji(const unsigned char* pair, int b1, int b2, unsigned char* out, char outCode,
                 int* produced) {
     if (outCode == kOutCodeEuc) {
         Put(out, produced, b1);
         Put(out, produced, b2);
-    } else if (!JisToSjis(static_cast<unsigned char>(b1 & 0x7F), static_cast<unsigned char>(b2 & 0x7F),
-                          out, produced)) {
+    } else if (!JisToSjis(static_cast<unsigned char>(b1 & 0x7F),
+                          static_cast<unsigned char>(b2 & 0x7F), out, produced)) {
         std::memcpy(out + *produced, pair, kPairBytes);
         *produced += kPairBytes;
     }

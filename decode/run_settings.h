@@ -5,9 +5,9 @@
 
 constexpr int kMaxSettingText = 260;  // bytes of the folder and of the log name, without the NUL
 
-constexpr char kOutCodeSjis = 's';       // output encoding: Shift_JIS (any value but 'e')
-constexpr char kOutCodeEuc = 'e';        // output encoding: EUC-JP
-constexpr char kFilterHtmlOnly = 'h';    // record filter: page requests only (0: all but worms)
+constexpr char kOutCodeSjis = 's';     // output encoding: Shift_JIS (any value but 'e')
+constexpr char kOutCodeEuc = 'e';      // output encoding: EUC-JP
+constexpr char kFilterHtmlOnly = 'h';  // record filter: page requests only (0: all but worms)
 
 struct RunSettings {
     char szFolder[kMaxSettingText + 1];

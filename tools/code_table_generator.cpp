@@ -10,7 +10,7 @@ constexpr int kFirstJisByte = 0x21;
 constexpr int kLastJisByte = 0x7E;
 
 class Converter {
-public:
+  public:
     explicit Converter(const char* to) : cd_(iconv_open(to, "EUC-JP")) {}
     ~Converter() {
         if (ok()) iconv_close(cd_);
@@ -36,7 +36,7 @@ public:
         return true;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -62,8 +62,8 @@ bool GenerateCodeTable(std::string* table, std::string* error) {
                 return false;
             }
             char record[13];
-            std::snprintf(record, sizeof record, "%02X%02X%02X%02X%02X%02X", unicode[0],
-                          unicode[1], row, cell, sjis[0], sjis[1]);
+            std::snprintf(record, sizeof record, "%02X%02X%02X%02X%02X%02X", unicode[0], unicode[1],
+                          row, cell, sjis[0], sjis[1]);
             table->append(record, 12);
         }
     }

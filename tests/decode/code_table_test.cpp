@@ -24,10 +24,12 @@ struct Lookup {
 Lookup Call(int (*lookup)(unsigned char, unsigned char, unsigned char*, int*), int high, int low) {
     unsigned char out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
     int produced = 1;  // lookups write after what the reader has already produced
-    const int result = lookup(static_cast<unsigned char>(high), static_cast<unsigned char>(low), out, &produced);
+    const int result =
+        lookup(static_cast<unsigned char>(high), static_cast<unsigned char>(low), out, &produced);
     EXPECT_EQ(out[0], 0xEE);
     EXPECT_EQ(produced, result ? 3 : 1);
-    return {result, std::string(reinterpret_cast<const char*>(out + 1), static_cast<size_t>(produced - 1))};
+    return {result,
+            std::string(reinterpret_cast<const char*>(out + 1), static_cast<size_t>(produced - 1))};
 }
 
 TEST(ShippedCodeTable, IsWhatIconvGivesForEveryJisX0208Character) {
@@ -69,10 +71,10 @@ TEST(CodeTableLookups, WriteNothingForAnAbsentCharacter) {
 
 TEST(CodeTableLookups, MatchOnlyUpperCaseKeysAndTheFirstRecordOfAKey) {
     LoadCodeTableRecords(
-        "304a242B82a9"   // lower-case code point: never found
-        "3042242282A0"   // あ
-        "3042242482A2"   // a later duplicate of the same code point: never seen
-        "30442422FFFF"); // a later duplicate of the same JIS code: never seen
+        "304a242B82a9"    // lower-case code point: never found
+        "3042242282A0"    // あ
+        "3042242482A2"    // a later duplicate of the same code point: never seen
+        "30442422FFFF");  // a later duplicate of the same JIS code: never seen
     EXPECT_EQ(Call(UnicodeToSjis, 0x30, 0x4A).result, 0);
     EXPECT_EQ(Call(UnicodeToSjis, 0x30, 0x42).bytes, "\x82\xA0");
     EXPECT_EQ(Call(JisToSjis, 0x24, 0x22).bytes, "\x82\xA0");
@@ -81,7 +83,10 @@ TEST(CodeTableLookups, MatchOnlyUpperCaseKeysAndTheFirstRecordOfAKey) {
 
 TEST(CodeTableLookups, SurviveDamagedTables) {
     // Non-hex result columns and a zero byte that would cut a record: not found.
-    LoadCodeTableRecords("3042ZZ2282A0" "30442424XX00" "3046242600A4");
+    LoadCodeTableRecords(
+        "3042ZZ2282A0"
+        "30442424XX00"
+        "3046242600A4");
     EXPECT_EQ(Call(UnicodeToEuc, 0x30, 0x42).result, 0);
     EXPECT_EQ(Call(UnicodeToSjis, 0x30, 0x42).bytes, "\x82\xA0");
     EXPECT_EQ(Call(UnicodeToSjis, 0x30, 0x44).result, 0);

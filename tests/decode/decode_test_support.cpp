@@ -26,7 +26,8 @@ std::vector<unsigned char> ExactRecord(const std::string& record) {
 void LoadShippedCodeTable() {
     std::ifstream file(MAROVANE_SOURCE_DATA_DIR "/CodeTable.txt", std::ios::binary);
     ASSERT_TRUE(file) << "data/CodeTable.txt is missing";
-    const std::string table((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string table((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     LoadCodeTableRecords(table);
 }
 
@@ -55,5 +56,6 @@ ReadOutcome Read(Reader reader, const std::string& record, char outCode) {
     ReaderResult taken{-1, -1};
     const int result = reader(in.data(), out.data(), outCode, &taken);
     return {result, taken.consumed,
-            std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(taken.produced))};
+            std::string(reinterpret_cast<const char*>(out.data()),
+                        static_cast<size_t>(taken.produced))};
 }

@@ -1,1 +1,95 @@
+#include "decode/sjis_reader.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "decode/code_table.h"
+#include "tests/decode/decode_test_support.h"
+
+namespace {
+
+struct SjisCase {
+    const char* input;
+    char outCode;
+    int result;
+    int consumed;
+    std::string output;
+};
+
+TEST(SjisReader, ReadsPairsOfEscapesAndLiteralBytes) {
+    const SjisCase cases[] = {
+        {"%82%A0", 's', 1, 6, "\x82\xA0"},
+        {"%82%A0", 'e', 1, 6, "\xA4\xA2"},
+        {"%83A", 's', 1, 4,
+         "\x83"
+         "A"},
+        {"%83A", 'e', 1, 4, "\xA5\xA2"},
+        {"%88%9F%82%A0", 's', 1, 12, "\x88\x9F\x82\xA0"},
+        {"%82%A0abc", 's', 1, 6, "\x82\xA0"},
+        {"%82%A0%E3%81%82", 's', 1, 12, "\x82\xA0\xE3\x81"},
+        {"%82%A0&%82%A0", 's', 1, 6, "\x82\xA0"},
+        {"%82%20x", 's', 0, 0, ""},
+        {"%82+", 's', 0, 0, ""},
+        {"%82&", 's', 0, 0, ""},
+        {"%82", 's', 0, 0, ""},
+        {"%82\n", 's', 0, 0, ""},
+        {"%82%zz", 's', 0, 0, ""},
+        {"%7F%A0", 's', 0, 0, ""},
+    };
+    for (const SjisCase& c : cases) {
+        const ReadOutcome got = Read(ReadSjisRun, c.input, c.outCode);
+        EXPECT_EQ(got.result, c.result) << c.input;
+        EXPECT_EQ(got.consumed, c.consumed) << c.input;
+        EXPECT_EQ(got.output, c.output) << c.input;
+    }
+}
+
+TEST(SjisReader, KeepsUserDefinedPairsAsTheyStandForEucOutput) {
+    const SjisCase cases[] = {
+        {"%82%A0%F0%9Fx", 'e', 1, 12, "\xA4\xA2%F0%9F"},
+        {"%F0%9F", 's', 1, 6, "\xF0\x9F"},
+        {"%FCA%82%A0", 'e', 1, 10, "%FCA\xA4\xA2"},
+    };
+    for (const SjisCase& c : cases) {
+        const ReadOutcome got = Read(ReadSjisRun, c.input, c.outCode);
+        EXPECT_EQ(got.result, c.result) << c.input;
+        EXPECT_EQ(got.consumed, c.consumed) << c.input;
+        EXPECT_EQ(got.output, c.output) << c.input;
+    }
+}
+
+TEST(SjisToEuc, ConvertsTheJisX0208Area) {
+    const struct {
+        unsigned char lead, trail, euc0, euc1;
+    } cases[] = {{0x81, 0x40, 0xA1, 0xA1}, {0x88, 0x9F, 0xB0, 0xA1}, {0xE0, 0x40, 0xDF, 0xA1},
+                 {0x9F, 0xFC, 0xDE, 0xFE}, {0xEA, 0xA4, 0xF4, 0xA6}, {0x81, 0x80, 0xA1, 0xE0}};
+    for (const auto& c : cases) {
+        unsigned char euc[2];
+        SjisToEuc(c.lead, c.trail, euc);
+        EXPECT_EQ(euc[0], c.euc0) << std::hex << int{c.lead} << int{c.trail};
+        EXPECT_EQ(euc[1], c.euc1) << std::hex << int{c.lead} << int{c.trail};
+    }
+}
+
+TEST(SjisToEuc, AgreesWithTheCodeTableForEveryCharacter) {
+    LoadShippedCodeTable();
+    int checked = 0;
+    for (int row = 0x21; row <= 0x7E; ++row) {
+        for (int cell = 0x21; cell <= 0x7E; ++cell) {
+            unsigned char sjis[2];
+            int produced = 0;
+            if (!JisToSjis(static_cast<unsigned char>(row), static_cast<unsigned char>(cell), sjis,
+                           &produced))
+                continue;
+            unsigned char euc[2];
+            SjisToEuc(sjis[0], sjis[1], euc);
+            ASSERT_EQ(euc[0], row | 0x80);
+            ASSERT_EQ(euc[1], cell | 0x80);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 6879);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+# Thin wrapper over the CMake presets. `make run` starts the program, `make test` runs every test.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+.PHONY: all run test test-default test-asan test-fuzz format-check bench fuzz packages clean
+
+all: packages
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+packages:
+	@./tools/ensure-packages
+
+run: all
+	@echo "Built: the record decoders (build/default/decode), their tests and benchmarks."
+	@echo "The conversion run and the programs come next; see README.md."
+
+test: packages format-check test-default test-asan test-fuzz
+
+test-default:
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset default -j $(JOBS)
+
+test-asan:
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+test-fuzz:
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	ctest --preset fuzz
+
+format-check:
+	clang-format --dry-run -Werror $(SOURCES)
+
+bench: all
+	./build/default/bench/decode_bench
+
+# A long fuzzing run over a working copy of the seed corpus.
+fuzz: packages
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	mkdir -p build/fuzz/work_corpus
+	cp -n tests/fuzz/corpus/decode_line/* build/fuzz/work_corpus/
+	./build/fuzz/tests/fuzz/decode_line_fuzzer -max_total_time=$(FUZZ_SECONDS) build/fuzz/work_corpus
+
+clean:
+	rm -rf build
