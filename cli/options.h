@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the command line of marovane-conv asks for.
+struct ConvOptions {
+    char outCode = 's';
+    bool htmlOnly = false;
+    bool eucKana = false;
+    std::string output;  // -o: the output of a single log
+    std::string codeTable;
+    unsigned pauseMs = 0;
+    bool quiet = false;
+    std::vector<std::string> logs;
+};
+
+enum class ParseResult { kRun, kHelp, kVersion, kUsageError };
+
+// Parses the arguments; on kUsageError *error says what is wrong.
+ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error);
+
+extern const char kConvUsage[];

@@ -1,0 +1,46 @@
+#include "platform/message_queue.h"
+
+#include <deque>
+
+#include "platform/wnd.h"
+
+namespace {
+
+std::deque<MSG>& Queue() {
+    static std::deque<MSG> queue;
+    return queue;
+}
+
+}  // namespace
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == nullptr) return FALSE;
+    Queue().push_back({hwnd, message, wParam, lParam});
+    return TRUE;
+}
+
+bool PeekMessage(MSG* msg) {
+    if (Queue().empty()) return false;
+    *msg = Queue().front();
+    Queue().pop_front();
+    return true;
+}
+
+LRESULT DispatchMessage(const MSG* msg) { return msg->hwnd->WindowProc(msg->message, msg->wParam, msg->lParam); }
+
+bool PumpMessage() {
+    MSG msg;
+    if (!PeekMessage(&msg)) return false;
+    DispatchMessage(&msg);
+    return true;
+}
+
+void PumpUntilIdle() {
+    while (PumpMessage()) {
+    }
+}
+
+void DiscardPostedMessages(HWND hwnd) {
+    std::deque<MSG>& queue = Queue();
+    for (auto it = queue.begin(); it != queue.end();) it = it->hwnd == hwnd ? queue.erase(it) : it + 1;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/win_types.h"
+
+// Posted messages: PostMessage queues a message for a window, and the message loop delivers
+// the queued messages later, on the same thread, in posting order.
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Takes the next posted message. False when none is waiting.
+bool PeekMessage(MSG* msg);
+
+// Delivers a message to its window's handlers.
+LRESULT DispatchMessage(const MSG* msg);
+
+// Delivers the next posted message. False when none was waiting.
+bool PumpMessage();
+
+// Delivers posted messages, and those they post, until none is waiting.
+void PumpUntilIdle();
+
+// Drops the messages still waiting for a window that goes away.
+void DiscardPostedMessages(HWND hwnd);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/wnd.h"
+
+constexpr UINT ID_SEPARATOR = 0;
+constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD CBRS_BOTTOM = 0x8000;
+
+// The status bar at the bottom of a frame: a row of panes, each showing a CP932 text.
+class CStatusBar : public CWnd {
+public:
+    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                UINT id = AFX_IDW_STATUS_BAR);
+    // One pane for each id, in order; ID_SEPARATOR gives a stretching text pane.
+    BOOL SetIndicators(const UINT* ids, int count);
+    // Sets a pane's text now; with update the bar is marked for repainting.
+    BOOL SetPaneText(int index, const char* text, BOOL update = TRUE);
+    const std::string& GetPaneText(int index) const;
+    int GetCount() const { return static_cast<int>(panes_.size()); }
+    UINT GetItemID(int index) const { return panes_[static_cast<size_t>(index)].id; }
+
+private:
+    struct Pane {
+        UINT id;
+        std::string text;
+    };
+    std::vector<Pane> panes_;
+    CWnd* parent_ = nullptr;
+};

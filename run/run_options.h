@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// How a front-end runs the conversion, beside the settings of the form.
+struct RunOptions {
+    // The pause after decoding a record, repeated while the decoder has not finished. 0 never
+    // sleeps but still checks.
+    unsigned pauseMs = 200;
+    // Hand every record to the system as soon as it is written, so other readers of the output
+    // see it at once. Off, records go out in 64 KiB blocks and at the end of the run.
+    bool flushEveryRecord = true;
+    // The code table file; empty: "CodeTable.txt" in the current directory, else the copy
+    // installed with the program.
+    std::string codeTablePath;
+    // Read the log from standard input instead of the folder and name of the settings.
+    bool readStandardInput = false;
+    // The output as a path of this system, "-" for standard output; empty: the log's name
+    // with ".txt" appended, beside it.
+    std::string outputPath;
+};
+
+// How the last run ended.
+enum class RunOutcome { kNone, kRunning, kSucceeded, kFailed };

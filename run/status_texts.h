@@ -1,0 +1,21 @@
+#pragma once
+
+// The texts the run shows in the status bar, as CP932 byte strings. Those with "%s" take a
+// file name (CP932), those with "%d" the record counter.
+
+extern const char kTextRunStarted[];
+extern const char kTextRecordDone[];
+extern const char kTextFinished[];
+
+extern const char kTextNamesTooLong[];
+extern const char kTextNameNotConvertible[];
+extern const char kTextNoMemory[];
+extern const char kTextTableMissing[];
+extern const char kTextTableUnreadable[];
+extern const char kTextTableShort[];
+extern const char kTextLogOpenFailed[];
+extern const char kTextOutputOpenFailed[];
+extern const char kTextLogReadFailed[];
+extern const char kTextOutputWriteFailed[];
+extern const char kTextStandardInput[];
+extern const char kTextStandardOutput[];
