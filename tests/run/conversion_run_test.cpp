@@ -1,0 +1,176 @@
+// Status texts here are CP932 literals: this file is compiled with -fexec-charset=CP932.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "decode/run_settings.h"
+#include "platform/message_queue.h"
+#include "res/resource.h"
+#include "tests/run/run_fixture.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST_F(RunFixture, ConvertsEveryRecordAndReportsProgress) {
+    WriteFile("access_log", "GET /a?q=%E3%81%82 HTTP/1.1\nGET /b?q=%A4%A2 HTTP/1.1\nGET /c?q=%82%A0 HTTP/1.1\n");
+    EXPECT_EQ(Convert(), (Texts{"処理を開始しました...", "1 レコード目を処理中です...",
+                                "2 レコード目を処理中です...", "3 レコード目を処理中です...",
+                                "終わりました。"}));
+    EXPECT_EQ(ReadFile("access_log.txt"),
+              "GET /a?q=\x82\xA0 HTTP/1.1\r\nGET /b?q=\x82\xA0 HTTP/1.1\r\nGET /c?q=\x82\xA0 HTTP/1.1\r\n");
+}
+
+TEST_F(RunFixture, ReadsTheSettingsAnewForEveryRecord) {
+    WriteFile("access_log", "q=%E3%81%82\nq=%E3%81%82\n");
+    frame_.PostMessage(WM_COMMAND, ID_FILE_CONVERT);
+    for (int k = 0; k < 3; ++k) PumpMessage();  // command, open, first record
+    g_RunSettings.cOutCode = 'e';
+    Convert();
+    EXPECT_EQ(ReadFile("access_log.txt"), "q=\x82\xA0\r\nq=\xA4\xA2\r\n");
+}
+
+TEST_F(RunFixture, FiltersRecords) {
+    const std::string log =
+        "GET /index.html HTTP/1.1\n"
+        "GET / HTTP/1.0\n"
+        "GET /dir/ HTTP/1.1\n"
+        "GET /favicon.ico HTTP/1.1\n"
+        "GET /a.shtml HTTP/1.1\n"
+        "GET /a.htm HTTP/1.1\n"
+        "GET /a.gif HTTP/1.1\n"
+        "GET /a.HTML HTTP/1.1\n"
+        "GET /a.html?x=1 HTTP/1.1\n"
+        "SEARCH /\\x90\\x02 HTTP/1.1\n"
+        "GET /NULL.printer HTTP/1.0\n";
+    g_RunSettings.cFilter = 'h';
+    EXPECT_EQ(ConvertLog(log),
+              "GET /index.html HTTP/1.1\r\nGET / HTTP/1.0\r\nGET /dir/ HTTP/1.1\r\n"
+              "GET /favicon.ico HTTP/1.1\r\nGET /a.shtml HTTP/1.1\r\nGET /a.htm HTTP/1.1\r\n");
+    g_RunSettings.cFilter = 0;
+    const std::string all = ConvertLog(log);
+    EXPECT_EQ(all.find("SEARCH"), std::string::npos);
+    EXPECT_EQ(all.find("NULL"), std::string::npos);
+    EXPECT_NE(all.find("GET /a.html?x=1 HTTP/1.1\r\n"), std::string::npos);
+    EXPECT_EQ(frame_.GetRunProgress().records, 11);  // dropped records still count
+}
+
+TEST_F(RunFixture, TranslatesLineEndsLikeTextModeStreams) {
+    EXPECT_EQ(ConvertLog("a\r\nb\rc\n\r\n"), "a\r\nb\rc\r\n\r\n");
+    EXPECT_EQ(ConvertLog("a\nb\x1A" "c\nd\n"), "a\r\nb");  // 0x1A ends the log
+    EXPECT_EQ(frame_.GetRunProgress().records, 2);
+}
+
+TEST_F(RunFixture, ConvertsTheLastLineWithoutALineEnd) {
+    EXPECT_EQ(ConvertLog("a=1\nq=%E3%81%82"), "a=1\r\nq=\x82\xA0");
+    EXPECT_EQ(frame_.GetRunProgress().records, 2);
+    EXPECT_EQ(frame_.GetStatusText(), "終わりました。");
+}
+
+TEST_F(RunFixture, SplitsLinesLongerThanTheRecordBuffer) {
+    const std::string exact(65534, 'x');
+    EXPECT_EQ(ConvertLog(exact + "\n"), exact + "\r\n");
+    EXPECT_EQ(frame_.GetRunProgress().records, 2);  // the LF is a record of its own
+    const std::string longer(70000, 'y');
+    EXPECT_EQ(ConvertLog(longer + "\nz\n"), longer + "\r\nz\r\n");
+    EXPECT_EQ(frame_.GetRunProgress().records, 3);
+}
+
+TEST_F(RunFixture, DropsNulBytesInsteadOfCuttingRecords) {
+    EXPECT_EQ(ConvertLog(std::string("ab\0cd\n", 6) + std::string(100, '\0') + "next\n"), "abcd\r\nnext\r\n");
+    EXPECT_EQ(frame_.GetRunProgress().records, 2);
+}
+
+TEST_F(RunFixture, ClearsWhatTheLongerRecordBeforeLeft) {
+    // A short record after a long one must not see the long one's tail through the decoder.
+    EXPECT_EQ(ConvertLog("q=%E3%81%82%E3%81%84%E3%81%86\nq=%E3%81\n"), "q=\x82\xA0\x82\xA2\x82\xA4\r\nq=\xE3\x81\r\n");
+}
+
+TEST_F(RunFixture, EmptiesAnOutputLeftFromAnEarlierRun) {
+    WriteFile("access_log.txt", std::string(1000, 'o'));
+    EXPECT_EQ(ConvertLog("a\n"), "a\r\n");
+    EXPECT_EQ(ConvertLog(""), "");
+}
+
+TEST_F(RunFixture, FindsTheLogThroughADriveAndCaseInsensitiveNames) {
+    WriteFile("access_log", "a\n");
+    setenv("MAROVANE_DRIVE_C", dir_.c_str(), 1);
+    std::strcpy(g_RunSettings.szFolder, "c:\\");
+    std::strcpy(g_RunSettings.szLogName, "ACCESS_LOG");
+    Convert();
+    unsetenv("MAROVANE_DRIVE_C");
+    EXPECT_EQ(frame_.GetRunOutcome(), RunOutcome::kSucceeded) << frame_.GetStatusText();
+    EXPECT_EQ(ReadFile("ACCESS_LOG.txt"), "a\r\n");  // a new file keeps the case given
+}
+
+TEST_F(RunFixture, IgnoresAConvertCommandWhileRunning) {
+    WriteFile("access_log", "a\nb\nc\n");
+    frame_.PostMessage(WM_COMMAND, ID_FILE_CONVERT);
+    for (int k = 0; k < 3; ++k) PumpMessage();
+    frame_.PostMessage(WM_COMMAND, ID_FILE_CONVERT);
+    const Texts rest = Convert();
+    EXPECT_EQ(rest.back(), "終わりました。");
+    EXPECT_EQ(frame_.GetRunProgress().records, 3);
+    EXPECT_EQ(ReadFile("access_log.txt"), "a\r\nb\r\nc\r\n");
+}
+
+class RunFailure : public RunFixture {
+protected:
+    // Runs and expects a failure that shows `text` (with "%s" for the named file).
+    void ExpectFailure(const std::string& text) {
+        const Texts shown = Convert();
+        EXPECT_EQ(frame_.GetRunOutcome(), RunOutcome::kFailed);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), text);
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), std::string("終わりました。")), shown.end());
+        EXPECT_FALSE(PumpMessage());  // nothing left hanging
+    }
+    std::string LogName(const std::string& name) const { return dir_ + "\\" + name; }
+};
+
+TEST_F(RunFailure, MissingOrShortCodeTableCreatesNoOutput) {
+    WriteFile("access_log", "a\n");
+    frame_.m_runOptions.codeTablePath = dir_ + "/none.txt";
+    ExpectFailure("コードテーブル " + dir_ + "/none.txt が見つかりません。");
+    frame_.m_runOptions.codeTablePath = WriteFile("short.txt", "3042242282A0");
+    ExpectFailure("コードテーブル " + dir_ + "/short.txt が短すぎます。");
+    frame_.m_runOptions.codeTablePath = dir_;  // a folder cannot be read as a table
+    ExpectFailure("コードテーブル " + dir_ + " を読み込めませんでした。");
+    EXPECT_FALSE(Exists("access_log.txt"));
+}
+
+TEST_F(RunFailure, MissingLog) {
+    SetLog("no_such_log");
+    ExpectFailure("ログファイル " + LogName("no_such_log") + " を開けませんでした。");
+    EXPECT_FALSE(Exists("no_such_log.txt"));
+}
+
+TEST_F(RunFailure, OutputFolderThatDoesNotExist) {
+    WriteFile("access_log", "a\n");
+    frame_.m_runOptions.outputPath = dir_ + "/missing/out.txt";
+    ExpectFailure("出力ファイル " + dir_ + "/missing/out.txt を作成できませんでした。");
+}
+
+TEST_F(RunFailure, FullDiskKeepsWhatWasWrittenAndSaysSo) {
+    WriteFile("access_log", "a\nb\n");
+    frame_.m_runOptions.outputPath = "/dev/full";
+    ExpectFailure("出力ファイル /dev/full に書き込めませんでした。");
+    frame_.m_runOptions.flushEveryRecord = false;  // the failure then shows at the end
+    ExpectFailure("出力ファイル /dev/full に書き込めませんでした。");
+}
+
+TEST_F(RunFailure, NamesTooLongStartNoRun) {
+    WriteFile("access_log", "a\n");
+    const std::string folder(250, 'f');
+    std::strcpy(g_RunSettings.szFolder, folder.c_str());
+    std::strcpy(g_RunSettings.szLogName, "abcde");  // 250, a separator, 5, ".txt" and a NUL: 261
+    const Texts shown = Convert();
+    EXPECT_EQ(shown, Texts{"フォルダ名とファイル名が長すぎます。合わせて 254 バイトまでにしてください。"});
+    EXPECT_EQ(frame_.GetRunOutcome(), RunOutcome::kNone);
+    std::strcpy(g_RunSettings.szLogName, "abcd");  // 260 fits: the run starts, and fails on the log
+    Convert();
+    EXPECT_EQ(frame_.GetRunOutcome(), RunOutcome::kFailed);
+}
+
+}  // namespace
