@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: all run test test-default test-asan test-fuzz format-check bench fuzz packages clean
+.PHONY: all run test test-default test-asan test-fuzz format-check bench bench-conv fuzz packages clean
 
 all: packages
 	cmake --preset default
@@ -38,6 +38,12 @@ format-check:
 
 bench: all
 	./build/default/bench/decode_bench
+
+BENCH_CONV_SIZES ?= 100
+
+# marovane-conv against cat and nkf: speed and peak memory on generated logs.
+bench-conv: all
+	./bench/compare_conv.sh $(BENCH_CONV_SIZES)
 
 # A long fuzzing run over a working copy of the seed corpus.
 fuzz: packages

@@ -19,7 +19,7 @@ struct RunProgress {
 };
 
 class CMainFrame : public CFrameWnd {
-public:
+  public:
     CMainFrame();
     ~CMainFrame() override;
 
@@ -30,7 +30,7 @@ public:
     const std::string& GetStatusText() const { return m_wndStatusBar.GetPaneText(0); }
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
 
-protected:
+  protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
 
     // The conversion run (run/main_frame_run.cpp).
@@ -41,7 +41,7 @@ protected:
 
     CStatusBar m_wndStatusBar;
 
-private:
+  private:
     void ShowStatus(const char* text);
     // Ends the run at once: releases everything and shows what failed. Returns false.
     bool FailRun(const char* format, const std::string& name);
@@ -60,8 +60,8 @@ private:
     std::unique_ptr<unsigned char[]> m_pInputRecord;
     std::unique_ptr<unsigned char[]> m_pOutputRecord;
     int m_nRecordCounter = 0;
-    size_t m_nInputUsed = 0;  // bytes of the input buffer that may be non-zero
-    std::string m_strLogName;     // names for the status texts (CP932)
+    size_t m_nInputUsed = 0;   // bytes of the input buffer that may be non-zero
+    std::string m_strLogName;  // names for the status texts (CP932)
     std::string m_strOutputName;
     RunOutcome m_runOutcome = RunOutcome::kNone;
 

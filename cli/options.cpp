@@ -52,7 +52,8 @@ bool ParsePause(const char* text, unsigned* pauseMs) {
     char* end = nullptr;
     errno = 0;
     const unsigned long value = std::strtoul(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value > kMaxPauseMs) return false;
+    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value > kMaxPauseMs)
+        return false;
     *pauseMs = static_cast<unsigned>(value);
     return true;
 }
@@ -64,21 +65,38 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
     opterr = 0;
     for (int c; (c = getopt_long(argc, argv, ":seo:qhV", kLongOptions, nullptr)) != -1;) {
         switch (c) {
-            case 's': options->outCode = 's'; break;
-            case 'e': options->outCode = 'e'; break;
-            case kHtmlOnly: options->htmlOnly = true; break;
-            case kEucKana: options->eucKana = true; break;
-            case 'o': options->output = optarg; break;
-            case kCodeTable: options->codeTable = optarg; break;
+            case 's':
+                options->outCode = 's';
+                break;
+            case 'e':
+                options->outCode = 'e';
+                break;
+            case kHtmlOnly:
+                options->htmlOnly = true;
+                break;
+            case kEucKana:
+                options->eucKana = true;
+                break;
+            case 'o':
+                options->output = optarg;
+                break;
+            case kCodeTable:
+                options->codeTable = optarg;
+                break;
             case kPause:
                 if (!ParsePause(optarg, &options->pauseMs)) {
-                    *error = std::string("--pause wants milliseconds from 0 to 60000, not '") + optarg + "'";
+                    *error = std::string("--pause wants milliseconds from 0 to 60000, not '") +
+                             optarg + "'";
                     return ParseResult::kUsageError;
                 }
                 break;
-            case 'q': options->quiet = true; break;
-            case 'h': return ParseResult::kHelp;
-            case 'V': return ParseResult::kVersion;
+            case 'q':
+                options->quiet = true;
+                break;
+            case 'h':
+                return ParseResult::kHelp;
+            case 'V':
+                return ParseResult::kVersion;
             case ':':
                 *error = std::string("option '") + argv[optind - 1] + "' needs a value";
                 return ParseResult::kUsageError;

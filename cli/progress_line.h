@@ -8,7 +8,7 @@
 // The line on a terminal's standard error that shows how far a conversion has come:
 // bytes done of the total where known, records, records per second.
 class ProgressLine {
-public:
+  public:
     explicit ProgressLine(bool enabled) : enabled_(enabled) {}
 
     // Redraws the line when enough time has passed since the last drawing.
@@ -16,7 +16,7 @@ public:
     // Removes the line.
     void Clear();
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kInterval{200};
 

@@ -1,5 +1,8 @@
 #include "decode/line_decoder.h"
 
+#include <array>
+#include <cstring>
+
 #include "decode/decode_flags.h"
 #include "decode/escape.h"
 #include "decode/euc_reader.h"
@@ -10,9 +13,18 @@ namespace {
 
 constexpr int kEscapeBytes = 3;
 
-bool EndsValue(unsigned char c) {
-    return c == '&' || c == ' ' || c == '"' || c == '\r' || c == '\n';
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet MakeByteSet(const char* bytes) {
+    ByteSet set{};
+    set[0] = true;  // the NUL that ends the record stops every scan
+    for (; *bytes != 0; ++bytes) set[static_cast<unsigned char>(*bytes)] = true;
+    return set;
 }
+
+// The bytes that need a decision: everything else is copied as it is.
+constexpr char kOutsideValueStops[] = "%=";
+constexpr ByteSet kStopsInsideValue = MakeByteSet("%+& \"\r\n");
 
 // Decodes the escape at p when something takes it: a reserved escape, else the readers in
 // their fixed order. Returns 0 when nothing does.
@@ -32,7 +44,20 @@ void DecodeLine(const unsigned char* in, unsigned char* out, char outCode) {
     int i = 0;
     int o = 0;
     bool inValue = false;
-    for (unsigned char c; (c = in[i]) != 0;) {
+    for (;;) {
+        const int start = i;
+        if (inValue) {
+            while (!kStopsInsideValue[in[i]]) ++i;
+        } else {
+            // Outside values the plain runs are long (address, date, path): scan them wide.
+            i += static_cast<int>(
+                std::strcspn(reinterpret_cast<const char*>(in + i), kOutsideValueStops));
+        }
+        std::memcpy(out + o, in + start, static_cast<size_t>(i - start));
+        o += i - start;
+
+        const unsigned char c = in[i];
+        if (c == 0) break;
         if (c == '%') {
             ReaderResult taken{};
             if (DecodeEscape(in + i, out + o, outCode, &taken)) {
@@ -49,13 +74,10 @@ void DecodeLine(const unsigned char* in, unsigned char* out, char outCode) {
             }
             continue;
         }
-        if (inValue) {
-            out[o++] = c == '+' ? ' ' : c;
-            inValue = !EndsValue(c);
-        } else {
-            out[o++] = c;
-            inValue = c == '=';
-        }
+        // Outside a value the stop is "=", which opens one; inside, "+" is a space and the
+        // other stops close the value.
+        out[o++] = c == '+' ? ' ' : c;
+        inValue = !inValue || c == '+';
         ++i;
     }
     g_bLineDone = 1;

@@ -12,7 +12,8 @@ bool Matches(const AfxMessageMapEntry& entry, UINT message, UINT id) {
 
 const AfxMessageMapEntry* AfxFindEntry(const AfxMessageMap* map, UINT message, UINT id) {
     for (; map != nullptr; map = map->base ? map->base() : nullptr)
-        for (const AfxMessageMapEntry* entry = map->entries; entry->kind != AfxHandlerKind::kEnd; ++entry)
+        for (const AfxMessageMapEntry* entry = map->entries; entry->kind != AfxHandlerKind::kEnd;
+             ++entry)
             if (Matches(*entry, message, id)) return entry;
     return nullptr;
 }

@@ -30,40 +30,51 @@ struct AfxMessageMap {
 // The first entry of the map chain that handles the message (and command id), or null.
 const AfxMessageMapEntry* AfxFindEntry(const AfxMessageMap* map, UINT message, UINT id);
 
-#define DECLARE_MESSAGE_MAP()                             \
-public:                                                   \
-    static const AfxMessageMap* GetThisMessageMap();      \
-    const AfxMessageMap* GetMessageMap() const override;  \
-                                                          \
-private:
+#define DECLARE_MESSAGE_MAP()                            \
+  public:                                                \
+    static const AfxMessageMap* GetThisMessageMap();     \
+    const AfxMessageMap* GetMessageMap() const override; \
+                                                         \
+  private:
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                              \
-    const AfxMessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }    \
-    const AfxMessageMap* theClass::GetThisMessageMap() {                                    \
-        using ThisClass = theClass;                                                         \
-        using TheBaseClass = baseClass;                                                     \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                           \
+    const AfxMessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    const AfxMessageMap* theClass::GetThisMessageMap() {                                 \
+        using ThisClass = theClass;                                                      \
+        using TheBaseClass = baseClass;                                                  \
         static const AfxMessageMapEntry entries[] = {
-#define ON_MESSAGE(message, handler)                                                        \
-    {message, 0, AfxHandlerKind::kMessage, static_cast<AfxMessageHandler>(&ThisClass::handler), \
-     nullptr, nullptr},
+#define ON_MESSAGE(message, handler)                         \
+    {                                                        \
+        message,                                             \
+        0,                                                   \
+        AfxHandlerKind::kMessage,                            \
+        static_cast<AfxMessageHandler>(&ThisClass::handler), \
+        nullptr,                                             \
+        nullptr},
 
-#define ON_COMMAND(id, handler) \
-    {WM_COMMAND, id, AfxHandlerKind::kCommand, nullptr, static_cast<AfxCommandHandler>(&ThisClass::handler), nullptr},
+#define ON_COMMAND(id, handler)                           \
+    {WM_COMMAND,                                          \
+     id,                                                  \
+     AfxHandlerKind::kCommand,                            \
+     nullptr,                                             \
+     static_cast<AfxCommandHandler>(&ThisClass::handler), \
+     nullptr},
 
-#define ON_WM_CREATE() \
-    {WM_CREATE, 0, AfxHandlerKind::kCreate, nullptr, nullptr, static_cast<AfxCreateHandler>(&ThisClass::OnCreate)},
+#define ON_WM_CREATE()                            \
+    {WM_CREATE, 0,       AfxHandlerKind::kCreate, \
+     nullptr,   nullptr, static_cast<AfxCreateHandler>(&ThisClass::OnCreate)},
 
-#define END_MESSAGE_MAP()                                                          \
-    {0, 0, AfxHandlerKind::kEnd, nullptr, nullptr, nullptr}                        \
-    }                                                                              \
-    ;                                                                              \
+#define END_MESSAGE_MAP()                                                         \
+    { 0, 0, AfxHandlerKind::kEnd, nullptr, nullptr, nullptr }                     \
+    }                                                                             \
+    ;                                                                             \
     static const AfxMessageMap map = {&TheBaseClass::GetThisMessageMap, entries}; \
-    return &map;                                                                   \
+    return &map;                                                                  \
     }
 
 // The root of every class that handles messages or commands.
 class CCmdTarget {
-public:
+  public:
     virtual ~CCmdTarget() = default;
 
     static const AfxMessageMap* GetThisMessageMap();

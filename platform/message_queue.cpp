@@ -26,7 +26,9 @@ bool PeekMessage(MSG* msg) {
     return true;
 }
 
-LRESULT DispatchMessage(const MSG* msg) { return msg->hwnd->WindowProc(msg->message, msg->wParam, msg->lParam); }
+LRESULT DispatchMessage(const MSG* msg) {
+    return msg->hwnd->WindowProc(msg->message, msg->wParam, msg->lParam);
+}
 
 bool PumpMessage() {
     MSG msg;
@@ -42,5 +44,6 @@ void PumpUntilIdle() {
 
 void DiscardPostedMessages(HWND hwnd) {
     std::deque<MSG>& queue = Queue();
-    for (auto it = queue.begin(); it != queue.end();) it = it->hwnd == hwnd ? queue.erase(it) : it + 1;
+    for (auto it = queue.begin(); it != queue.end();)
+        it = it->hwnd == hwnd ? queue.erase(it) : it + 1;
 }

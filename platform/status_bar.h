@@ -13,7 +13,7 @@ constexpr DWORD CBRS_BOTTOM = 0x8000;
 
 // The status bar at the bottom of a frame: a row of panes, each showing a CP932 text.
 class CStatusBar : public CWnd {
-public:
+  public:
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
                 UINT id = AFX_IDW_STATUS_BAR);
     // One pane for each id, in order; ID_SEPARATOR gives a stretching text pane.
@@ -24,7 +24,7 @@ public:
     int GetCount() const { return static_cast<int>(panes_.size()); }
     UINT GetItemID(int index) const { return panes_[static_cast<size_t>(index)].id; }
 
-private:
+  private:
     struct Pane {
         UINT id;
         std::string text;

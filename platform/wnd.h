@@ -6,7 +6,7 @@
 // A window: the target of posted messages, with its place in the command routing. Windows
 // here are objects without a system window behind them; a front-end draws them.
 class CWnd : public CCmdTarget {
-public:
+  public:
     CWnd() = default;
     ~CWnd() override;
     CWnd(const CWnd&) = delete;
@@ -26,12 +26,12 @@ public:
     // Delivers a message to the handlers of this window's message map.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-protected:
+  protected:
     // Makes the window a target of messages; sends WM_CREATE. False when OnCreate refused.
     bool CreateWindowObject(CREATESTRUCT* cs);
     // Paints the window; front-ends that draw override it.
     virtual void OnPaint() {}
 
-private:
+  private:
     bool needsRepaint_ = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/path_mapping.h"
 #include "platform/sleep.h"
 #include "run/code_table_loader.h"
+#include "run/count_format.h"
 #include "run/record_filter.h"
 #include "run/record_reader.h"
 #include "run/run_names.h"
@@ -145,7 +146,8 @@ bool CMainFrame::OpenOutput(const char* outputName) {
 LRESULT CMainFrame::OnNextRecord(WPARAM, LPARAM) {
     g_bLineDone = 0;
     unsigned char* record = m_pInputRecord.get();
-    const size_t length = ReadRecord(*m_pInput, record, static_cast<size_t>(m_nRecordBufferSize) - 1);
+    const size_t length =
+        ReadRecord(*m_pInput, record, static_cast<size_t>(m_nRecordBufferSize) - 1);
     ZeroForNextRecord(length);
     if (length == 0) {
         if (m_pInput->Failed())
@@ -169,7 +171,7 @@ LRESULT CMainFrame::OnNextRecord(WPARAM, LPARAM) {
     g_bKanjiSeen = 0;
 
     char status[kStatusTextSize];
-    std::snprintf(status, sizeof status, kTextRecordDone, m_nRecordCounter);
+    FormatCount(status, sizeof status, kTextRecordDone, m_nRecordCounter);
     ShowStatus(status);
     PostMessage(UM_NEXT_RECORD);
     return 0;
@@ -181,7 +183,8 @@ LRESULT CMainFrame::OnNextRecord(WPARAM, LPARAM) {
 void CMainFrame::ZeroForNextRecord(size_t length) {
     const size_t dirty = std::max(m_nInputUsed, length);
     std::memset(m_pInputRecord.get() + length, 0, dirty - length + kLookAheadMargin);
-    std::memset(m_pOutputRecord.get(), 0, std::min(dirty + 1, static_cast<size_t>(m_nRecordBufferSize)));
+    std::memset(m_pOutputRecord.get(), 0,
+                std::min(dirty + 1, static_cast<size_t>(m_nRecordBufferSize)));
     m_nInputUsed = length;
 }
 

@@ -27,7 +27,8 @@ size_t ReadRecord(TextInput& input, unsigned char* record, size_t capacity) {
         if (bytes == nullptr) break;
         size_t take = available < limit - length ? available : limit - length;
         const void* lineEnd = std::memchr(bytes, '\n', take);
-        if (lineEnd != nullptr) take = static_cast<size_t>(static_cast<const char*>(lineEnd) - bytes) + 1;
+        if (lineEnd != nullptr)
+            take = static_cast<size_t>(static_cast<const char*>(lineEnd) - bytes) + 1;
         length += CopyWithoutNuls(record + length, bytes, take);
         input.Consume(take);
         if (lineEnd != nullptr) break;

@@ -5,7 +5,8 @@ const char kTextRunStarted[] = "処理を開始しました...";
 const char kTextRecordDone[] = "%d レコード目を処理中です...";
 const char kTextFinished[] = "終わりました。";
 
-const char kTextNamesTooLong[] = "フォルダ名とファイル名が長すぎます。合わせて 254 バイトまでにしてください。";
+const char kTextNamesTooLong[] =
+    "フォルダ名とファイル名が長すぎます。合わせて 254 バイトまでにしてください。";
 const char kTextNameNotConvertible[] = "ファイル名 %s をこのシステムの名前に変換できません。";
 const char kTextNoMemory[] = "メモリが足りません。";
 const char kTextTableMissing[] = "コードテーブル %s が見つかりません。";

@@ -14,12 +14,14 @@ namespace {
 using Texts = std::vector<std::string>;
 
 TEST_F(RunFixture, ConvertsEveryRecordAndReportsProgress) {
-    WriteFile("access_log", "GET /a?q=%E3%81%82 HTTP/1.1\nGET /b?q=%A4%A2 HTTP/1.1\nGET /c?q=%82%A0 HTTP/1.1\n");
+    WriteFile("access_log",
+              "GET /a?q=%E3%81%82 HTTP/1.1\nGET /b?q=%A4%A2 HTTP/1.1\nGET /c?q=%82%A0 HTTP/1.1\n");
     EXPECT_EQ(Convert(), (Texts{"処理を開始しました...", "1 レコード目を処理中です...",
                                 "2 レコード目を処理中です...", "3 レコード目を処理中です...",
                                 "終わりました。"}));
     EXPECT_EQ(ReadFile("access_log.txt"),
-              "GET /a?q=\x82\xA0 HTTP/1.1\r\nGET /b?q=\x82\xA0 HTTP/1.1\r\nGET /c?q=\x82\xA0 HTTP/1.1\r\n");
+              "GET /a?q=\x82\xA0 HTTP/1.1\r\nGET /b?q=\x82\xA0 HTTP/1.1\r\nGET /c?q=\x82\xA0 "
+              "HTTP/1.1\r\n");
 }
 
 TEST_F(RunFixture, ReadsTheSettingsAnewForEveryRecord) {
@@ -58,7 +60,9 @@ TEST_F(RunFixture, FiltersRecords) {
 
 TEST_F(RunFixture, TranslatesLineEndsLikeTextModeStreams) {
     EXPECT_EQ(ConvertLog("a\r\nb\rc\n\r\n"), "a\r\nb\rc\r\n\r\n");
-    EXPECT_EQ(ConvertLog("a\nb\x1A" "c\nd\n"), "a\r\nb");  // 0x1A ends the log
+    EXPECT_EQ(ConvertLog("a\nb\x1A"
+                         "c\nd\n"),
+              "a\r\nb");  // 0x1A ends the log
     EXPECT_EQ(frame_.GetRunProgress().records, 2);
 }
 
@@ -78,13 +82,15 @@ TEST_F(RunFixture, SplitsLinesLongerThanTheRecordBuffer) {
 }
 
 TEST_F(RunFixture, DropsNulBytesInsteadOfCuttingRecords) {
-    EXPECT_EQ(ConvertLog(std::string("ab\0cd\n", 6) + std::string(100, '\0') + "next\n"), "abcd\r\nnext\r\n");
+    EXPECT_EQ(ConvertLog(std::string("ab\0cd\n", 6) + std::string(100, '\0') + "next\n"),
+              "abcd\r\nnext\r\n");
     EXPECT_EQ(frame_.GetRunProgress().records, 2);
 }
 
 TEST_F(RunFixture, ClearsWhatTheLongerRecordBeforeLeft) {
     // A short record after a long one must not see the long one's tail through the decoder.
-    EXPECT_EQ(ConvertLog("q=%E3%81%82%E3%81%84%E3%81%86\nq=%E3%81\n"), "q=\x82\xA0\x82\xA2\x82\xA4\r\nq=\xE3\x81\r\n");
+    EXPECT_EQ(ConvertLog("q=%E3%81%82%E3%81%84%E3%81%86\nq=%E3%81\n"),
+              "q=\x82\xA0\x82\xA2\x82\xA4\r\nq=\xE3\x81\r\n");
 }
 
 TEST_F(RunFixture, EmptiesAnOutputLeftFromAnEarlierRun) {
@@ -116,14 +122,15 @@ TEST_F(RunFixture, IgnoresAConvertCommandWhileRunning) {
 }
 
 class RunFailure : public RunFixture {
-protected:
+  protected:
     // Runs and expects a failure that shows `text` (with "%s" for the named file).
     void ExpectFailure(const std::string& text) {
         const Texts shown = Convert();
         EXPECT_EQ(frame_.GetRunOutcome(), RunOutcome::kFailed);
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back(), text);
-        EXPECT_EQ(std::find(shown.begin(), shown.end(), std::string("終わりました。")), shown.end());
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), std::string("終わりました。")),
+                  shown.end());
         EXPECT_FALSE(PumpMessage());  // nothing left hanging
     }
     std::string LogName(const std::string& name) const { return dir_ + "\\" + name; }
@@ -166,7 +173,8 @@ TEST_F(RunFailure, NamesTooLongStartNoRun) {
     std::strcpy(g_RunSettings.szFolder, folder.c_str());
     std::strcpy(g_RunSettings.szLogName, "abcde");  // 250, a separator, 5, ".txt" and a NUL: 261
     const Texts shown = Convert();
-    EXPECT_EQ(shown, Texts{"フォルダ名とファイル名が長すぎます。合わせて 254 バイトまでにしてください。"});
+    EXPECT_EQ(shown,
+              Texts{"フォルダ名とファイル名が長すぎます。合わせて 254 バイトまでにしてください。"});
     EXPECT_EQ(frame_.GetRunOutcome(), RunOutcome::kNone);
     std::strcpy(g_RunSettings.szLogName, "abcd");  // 260 fits: the run starts, and fails on the log
     Convert();

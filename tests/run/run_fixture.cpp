@@ -39,7 +39,9 @@ std::string RunFixture::ReadFile(const std::string& name) const {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-bool RunFixture::Exists(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
+bool RunFixture::Exists(const std::string& name) const {
+    return std::filesystem::exists(dir_ + "/" + name);
+}
 
 void RunFixture::SetLog(const std::string& name) {
     std::strcpy(g_RunSettings.szFolder, dir_.c_str());
@@ -49,7 +51,8 @@ void RunFixture::SetLog(const std::string& name) {
 std::vector<std::string> RunFixture::Convert() {
     std::vector<std::string> shown;
     auto note = [&] {
-        if (shown.empty() || shown.back() != frame_.GetStatusText()) shown.push_back(frame_.GetStatusText());
+        if (shown.empty() || shown.back() != frame_.GetStatusText())
+            shown.push_back(frame_.GetStatusText());
     };
     frame_.PostMessage(WM_COMMAND, ID_FILE_CONVERT);
     while (PumpMessage()) note();

@@ -10,7 +10,7 @@
 // A main frame without a window, a temporary folder for logs, and the shipped code table:
 // tests write a log, post the convert command and pump the frame's messages.
 class RunFixture : public testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
