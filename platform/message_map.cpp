@@ -2,7 +2,7 @@
 
 namespace {
 
-const AfxMessageMapEntry kNoEntries[] = {{0, 0, AfxHandlerKind::kEnd, nullptr, nullptr, nullptr}};
+const AfxMessageMapEntry kNoEntries[] = {AfxEndEntry()};
 
 bool Matches(const AfxMessageMapEntry& entry, UINT message, UINT id) {
     return entry.message == message && (message != WM_COMMAND || entry.id == id);

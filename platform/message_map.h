@@ -30,47 +30,46 @@ struct AfxMessageMap {
 // The first entry of the map chain that handles the message (and command id), or null.
 const AfxMessageMapEntry* AfxFindEntry(const AfxMessageMap* map, UINT message, UINT id);
 
-#define DECLARE_MESSAGE_MAP()                            \
-  public:                                                \
-    static const AfxMessageMap* GetThisMessageMap();     \
-    const AfxMessageMap* GetMessageMap() const override; \
-                                                         \
+constexpr AfxMessageMapEntry AfxMessageEntry(UINT message, AfxMessageHandler handler) {
+    return {message, 0, AfxHandlerKind::kMessage, handler, nullptr, nullptr};
+}
+constexpr AfxMessageMapEntry AfxCommandEntry(UINT id, AfxCommandHandler handler) {
+    return {WM_COMMAND, id, AfxHandlerKind::kCommand, nullptr, handler, nullptr};
+}
+constexpr AfxMessageMapEntry AfxCreateEntry(AfxCreateHandler handler) {
+    return {WM_CREATE, 0, AfxHandlerKind::kCreate, nullptr, nullptr, handler};
+}
+constexpr AfxMessageMapEntry AfxEndEntry() {
+    return {0, 0, AfxHandlerKind::kEnd, nullptr, nullptr, nullptr};
+}
+
+// clang-format off
+#define DECLARE_MESSAGE_MAP()                                \
+  public:                                                    \
+    static const AfxMessageMap* GetThisMessageMap();         \
+    const AfxMessageMap* GetMessageMap() const override;     \
   private:
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                           \
-    const AfxMessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AfxMessageMap* theClass::GetThisMessageMap() {                                 \
-        using ThisClass = theClass;                                                      \
-        using TheBaseClass = baseClass;                                                  \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                            \
+    const AfxMessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }  \
+    const AfxMessageMap* theClass::GetThisMessageMap() {                                  \
+        using ThisClass = theClass;                                                       \
+        using TheBaseClass = baseClass;                                                   \
         static const AfxMessageMapEntry entries[] = {
-#define ON_MESSAGE(message, handler)                         \
-    {                                                        \
-        message,                                             \
-        0,                                                   \
-        AfxHandlerKind::kMessage,                            \
-        static_cast<AfxMessageHandler>(&ThisClass::handler), \
-        nullptr,                                             \
-        nullptr},
 
-#define ON_COMMAND(id, handler)                           \
-    {WM_COMMAND,                                          \
-     id,                                                  \
-     AfxHandlerKind::kCommand,                            \
-     nullptr,                                             \
-     static_cast<AfxCommandHandler>(&ThisClass::handler), \
-     nullptr},
+#define ON_MESSAGE(message, handler) \
+    AfxMessageEntry(message, static_cast<AfxMessageHandler>(&ThisClass::handler)),
+#define ON_COMMAND(id, handler) \
+    AfxCommandEntry(id, static_cast<AfxCommandHandler>(&ThisClass::handler)),
+#define ON_WM_CREATE() \
+    AfxCreateEntry(static_cast<AfxCreateHandler>(&ThisClass::OnCreate)),
 
-#define ON_WM_CREATE()                            \
-    {WM_CREATE, 0,       AfxHandlerKind::kCreate, \
-     nullptr,   nullptr, static_cast<AfxCreateHandler>(&ThisClass::OnCreate)},
-
-#define END_MESSAGE_MAP()                                                         \
-    { 0, 0, AfxHandlerKind::kEnd, nullptr, nullptr, nullptr }                     \
-    }                                                                             \
-    ;                                                                             \
-    static const AfxMessageMap map = {&TheBaseClass::GetThisMessageMap, entries}; \
-    return &map;                                                                  \
+#define END_MESSAGE_MAP()                                                                 \
+            AfxEndEntry()};                                                               \
+        static const AfxMessageMap map = {&TheBaseClass::GetThisMessageMap, entries};     \
+        return &map;                                                                      \
     }
+// clang-format on
 
 // The root of every class that handles messages or commands.
 class CCmdTarget {
