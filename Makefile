@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 
-.PHONY: all run test test-default test-asan test-fuzz format-check bench bench-conv fuzz packages clean
+.PHONY: all run test test-default test-asan test-fuzz format-check bench bench-conv demo fuzz packages clean
 
 all: packages
 	cmake --preset default
@@ -12,9 +12,18 @@ all: packages
 packages:
 	@./tools/ensure-packages
 
-run: all
-	@echo "Built: the record decoders (build/default/decode), their tests and benchmarks."
-	@echo "The conversion run and the programs come next; see README.md."
+DEMO_DRIVE = build/demo
+DEMO_LOG = $(DEMO_DRIVE)/InetPub/wwwroot/velmora/access_log
+
+# Converts the demo log with marovane-conv and shows the result in the terminal's encoding.
+run: all demo
+	./build/default/cli/marovane-conv $(DEMO_LOG)
+	iconv -f CP932 -t UTF-8 $(DEMO_LOG).txt
+
+# A folder that stands for drive C:, with a sample log where the form's start values look.
+demo:
+	mkdir -p $(dir $(DEMO_LOG))
+	cp data/demo/access_log $(DEMO_LOG)
 
 test: packages format-check test-default test-asan test-fuzz
 
