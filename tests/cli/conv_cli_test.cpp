@@ -17,7 +17,7 @@ struct Outcome {
 };
 
 class ConvCli : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/marovane-cli-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -30,14 +30,15 @@ protected:
     }
     std::string Read(const std::string& name) const {
         std::ifstream file(dir_ + "/" + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return std::string((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     }
 
     // Runs marovane-conv with the arguments (shell words) in the temporary folder.
     Outcome Run(const std::string& arguments, const std::string& input = "") const {
         Write(".stdin", input);
-        const std::string command = "cd '" + dir_ + "' && LC_ALL=C.UTF-8 " MAROVANE_CONV " " + arguments +
-                                    " < .stdin > .stdout 2> .stderr";
+        const std::string command = "cd '" + dir_ + "' && LC_ALL=C.UTF-8 " MAROVANE_CONV " " +
+                                    arguments + " < .stdin > .stdout 2> .stderr";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(".stdout"), Read(".stderr")};
     }
@@ -75,7 +76,8 @@ TEST_F(ConvCli, ReportsFailuresInTheLocaleEncodingAndGoesOn) {
     Write("access_log", "a\n");
     const Outcome got = Run("missing_log access_log");
     EXPECT_EQ(got.status, 1);
-    EXPECT_NE(got.err.find("ログファイル .\\missing_log を開けませんでした。"), std::string::npos) << got.err;
+    EXPECT_NE(got.err.find("ログファイル .\\missing_log を開けませんでした。"), std::string::npos)
+        << got.err;
     EXPECT_EQ(Read("access_log.txt"), "a\r\n");
 
     EXPECT_EQ(Run("--code-table nowhere.txt access_log").status, 1);
