@@ -38,31 +38,7 @@ constexpr ReservedMap BuildReservedMap() {
 
 constexpr ReservedMap kReservedMap = BuildReservedMap();
 
-constexpr std::array<signed char, 256> BuildHexValues() {
-    std::array<signed char, 256> values{};
-    for (int c = 0; c < 256; ++c) values[c] = -1;
-    for (int d = 0; d < 10; ++d) values['0' + d] = static_cast<signed char>(d);
-    for (int d = 0; d < 6; ++d) {
-        values['A' + d] = static_cast<signed char>(10 + d);
-        values['a' + d] = static_cast<signed char>(10 + d);
-    }
-    return values;
-}
-
-constexpr std::array<signed char, 256> kHexValues = BuildHexValues();
-
 }  // namespace
-
-int HexDigitValue(unsigned char c) { return kHexValues[c]; }
-
-int EscapeByte(const unsigned char* p) {
-    if (p[0] != '%') return -1;
-    const int high = HexDigitValue(p[1]);
-    if (high < 0) return -1;
-    const int low = HexDigitValue(p[2]);
-    if (low < 0) return -1;
-    return high * 16 + low;
-}
 
 int IsReservedEscape(unsigned char first, unsigned char second) {
     if (first < '0' || first > '9') return 0;
