@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/afx_ids.h"
 #include "platform/wnd.h"
 
-constexpr UINT ID_SEPARATOR = 0;
-constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD CBRS_BOTTOM = 0x8000;
