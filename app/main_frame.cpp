@@ -1,11 +1,20 @@
 #include "app/main_frame.h"
 
+#include <iterator>
+
 #include "res/resource.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 namespace {
 
-// Pane 0 carries every status text.
-const UINT kIndicators[] = {ID_SEPARATOR};
+// Pane 0 carries every status text; the indicators show the keyboard's lock states.
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                            ID_INDICATOR_SCRL};
+
+// Caption, system menu and minimise box: no maximise box, no sizing border.
+constexpr DWORD kFrameStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | FWS_ADDTOTITLE;
 
 }  // namespace
 
@@ -17,11 +26,22 @@ ON_MESSAGE(UM_NEXT_RECORD, OnNextRecord)
 ON_MESSAGE(UM_FINISH, OnFinish)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() = default;
+unsigned CMainFrame::s_defaultPauseMs = RunOptions{}.pauseMs;
+
+CMainFrame::CMainFrame() { m_runOptions.pauseMs = s_defaultPauseMs; }
 
 CMainFrame::~CMainFrame() { ReleaseRun(); }
 
-int CMainFrame::OnCreate(LPCREATESTRUCT /*lpCreateStruct*/) {
-    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(kIndicators, 1)) return -1;
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
+        return -1;
     return 0;
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
+    cs.style = kFrameStyle;
+    return TRUE;
 }

@@ -19,19 +19,24 @@ struct RunProgress {
 };
 
 class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+
   public:
     CMainFrame();
     ~CMainFrame() override;
 
     RunOptions m_runOptions;  // set by the front-end before a run
 
+    // The pause after each record for frames made from now on (the window's --pause).
+    static void SetDefaultPause(unsigned milliseconds) { s_defaultPauseMs = milliseconds; }
+
     RunOutcome GetRunOutcome() const { return m_runOutcome; }
     RunProgress GetRunProgress() const;
     const std::string& GetStatusText() const { return m_wndStatusBar.GetPaneText(0); }
-    CStatusBar& GetStatusBar() { return m_wndStatusBar; }
 
   protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
     // The conversion run (run/main_frame_run.cpp).
     void OnConvertAndSave();
@@ -64,6 +69,7 @@ class CMainFrame : public CFrameWnd {
     std::string m_strLogName;  // names for the status texts (CP932)
     std::string m_strOutputName;
     RunOutcome m_runOutcome = RunOutcome::kNone;
+    static unsigned s_defaultPauseMs;
 
     DECLARE_MESSAGE_MAP()
 };

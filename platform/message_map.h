@@ -1,24 +1,36 @@
 #pragma once
 
+#include "platform/runtime_class.h"
 #include "platform/win_types.h"
 
-// Static message maps: each class lists the messages and commands it handles in a table
-// built by the macros below; dispatch walks the class's table, then its base classes'.
+// Static message maps: each class lists the messages, commands and control notifications it
+// handles in a table built by the macros below; dispatch walks the class's table, then its
+// base classes'.
 
 class CCmdTarget;
+class CCmdUI;
 
 using AfxMessageHandler = LRESULT (CCmdTarget::*)(WPARAM, LPARAM);
 using AfxCommandHandler = void (CCmdTarget::*)();
+using AfxUpdateHandler = void (CCmdTarget::*)(CCmdUI*);
 using AfxCreateHandler = int (CCmdTarget::*)(LPCREATESTRUCT);
 
-enum class AfxHandlerKind { kEnd, kMessage, kCommand, kCreate };
+enum class AfxHandlerKind { kEnd, kMessage, kCommand, kUpdateUI, kCreate };
+
+// Notification codes carried in the high word of a WM_COMMAND's wParam.
+constexpr UINT BN_CLICKED = 0;
+constexpr UINT EN_CHANGE = 0x0300;
+// Asks a command's handlers whether the command is enabled (CCmdUI).
+constexpr UINT CN_UPDATE_COMMAND_UI = 0xFFFFFFFF;
 
 struct AfxMessageMapEntry {
     UINT message;
-    UINT id;  // the command id of a WM_COMMAND entry
+    UINT code;  // WM_COMMAND: the notification code (0 for menu commands and BN_CLICKED)
+    UINT id;    // WM_COMMAND: the command or control id
     AfxHandlerKind kind;
     AfxMessageHandler onMessage;
     AfxCommandHandler onCommand;
+    AfxUpdateHandler onUpdate;
     AfxCreateHandler onCreate;
 };
 
@@ -27,20 +39,26 @@ struct AfxMessageMap {
     const AfxMessageMapEntry* entries;
 };
 
-// The first entry of the map chain that handles the message (and command id), or null.
-const AfxMessageMapEntry* AfxFindEntry(const AfxMessageMap* map, UINT message, UINT id);
+// The first entry of the map chain that handles the message (with its code and id for
+// WM_COMMAND), or null.
+const AfxMessageMapEntry* AfxFindEntry(const AfxMessageMap* map, UINT message, UINT code, UINT id);
 
 constexpr AfxMessageMapEntry AfxMessageEntry(UINT message, AfxMessageHandler handler) {
-    return {message, 0, AfxHandlerKind::kMessage, handler, nullptr, nullptr};
+    return {message, 0, 0, AfxHandlerKind::kMessage, handler, nullptr, nullptr, nullptr};
 }
-constexpr AfxMessageMapEntry AfxCommandEntry(UINT id, AfxCommandHandler handler) {
-    return {WM_COMMAND, id, AfxHandlerKind::kCommand, nullptr, handler, nullptr};
+constexpr AfxMessageMapEntry AfxCommandEntry(UINT code, UINT id, AfxCommandHandler handler) {
+    return {WM_COMMAND, code, id, AfxHandlerKind::kCommand, nullptr, handler, nullptr, nullptr};
+}
+constexpr AfxMessageMapEntry AfxUpdateEntry(UINT id, AfxUpdateHandler handler) {
+    return {
+        WM_COMMAND, CN_UPDATE_COMMAND_UI, id, AfxHandlerKind::kUpdateUI, nullptr, nullptr, handler,
+        nullptr};
 }
 constexpr AfxMessageMapEntry AfxCreateEntry(AfxCreateHandler handler) {
-    return {WM_CREATE, 0, AfxHandlerKind::kCreate, nullptr, nullptr, handler};
+    return {WM_CREATE, 0, 0, AfxHandlerKind::kCreate, nullptr, nullptr, nullptr, handler};
 }
 constexpr AfxMessageMapEntry AfxEndEntry() {
-    return {0, 0, AfxHandlerKind::kEnd, nullptr, nullptr, nullptr};
+    return {0, 0, 0, AfxHandlerKind::kEnd, nullptr, nullptr, nullptr, nullptr};
 }
 
 // clang-format off
@@ -60,7 +78,13 @@ constexpr AfxMessageMapEntry AfxEndEntry() {
 #define ON_MESSAGE(message, handler) \
     AfxMessageEntry(message, static_cast<AfxMessageHandler>(&ThisClass::handler)),
 #define ON_COMMAND(id, handler) \
-    AfxCommandEntry(id, static_cast<AfxCommandHandler>(&ThisClass::handler)),
+    AfxCommandEntry(0, id, static_cast<AfxCommandHandler>(&ThisClass::handler)),
+#define ON_UPDATE_COMMAND_UI(id, handler) \
+    AfxUpdateEntry(id, static_cast<AfxUpdateHandler>(&ThisClass::handler)),
+#define ON_EN_CHANGE(id, handler) \
+    AfxCommandEntry(EN_CHANGE, id, static_cast<AfxCommandHandler>(&ThisClass::handler)),
+#define ON_BN_CLICKED(id, handler) \
+    AfxCommandEntry(BN_CLICKED, id, static_cast<AfxCommandHandler>(&ThisClass::handler)),
 #define ON_WM_CREATE() \
     AfxCreateEntry(static_cast<AfxCreateHandler>(&ThisClass::OnCreate)),
 
@@ -72,13 +96,12 @@ constexpr AfxMessageMapEntry AfxEndEntry() {
 // clang-format on
 
 // The root of every class that handles messages or commands.
-class CCmdTarget {
+class CCmdTarget : public CObject {
   public:
-    virtual ~CCmdTarget() = default;
-
     static const AfxMessageMap* GetThisMessageMap();
     virtual const AfxMessageMap* GetMessageMap() const;
 
-    // Runs the handler of a command in this object's map. True when there was one.
-    virtual bool OnCmdMsg(UINT id);
+    // Offers a command (code 0), a control notification, or an update request
+    // (CN_UPDATE_COMMAND_UI with pCmdUI) to this object's map. True when it was handled.
+    virtual BOOL OnCmdMsg(UINT id, UINT code, CCmdUI* pCmdUI);
 };

@@ -11,7 +11,20 @@ std::deque<MSG>& Queue() {
     return queue;
 }
 
+bool g_quit = false;
+int g_exitCode = 0;
+
 }  // namespace
+
+void PostQuitMessage(int exitCode) {
+    g_quit = true;
+    g_exitCode = exitCode;
+}
+
+bool QuitRequested(int* exitCode) {
+    if (exitCode != nullptr) *exitCode = g_exitCode;
+    return g_quit;
+}
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == nullptr) return FALSE;

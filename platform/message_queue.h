@@ -26,5 +26,10 @@ bool PumpMessage();
 // Delivers posted messages, and those they post, until none is waiting.
 void PumpUntilIdle();
 
+// Asks the message loop to end with the given exit code.
+void PostQuitMessage(int exitCode);
+// True once PostQuitMessage was called; the exit code goes to *exitCode.
+bool QuitRequested(int* exitCode = nullptr);
+
 // Drops the messages still waiting for a window that goes away.
 void DiscardPostedMessages(HWND hwnd);

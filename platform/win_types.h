@@ -34,3 +34,5 @@ constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_USER = 0x0400;
 
 constexpr UINT LOWORD(WPARAM w) { return static_cast<UINT>(w & 0xFFFF); }
+constexpr UINT HIWORD(WPARAM w) { return static_cast<UINT>((w >> 16) & 0xFFFF); }
+constexpr WPARAM MAKEWPARAM(UINT low, UINT high) { return (WPARAM{high} << 16) | (low & 0xFFFF); }

@@ -1,10 +1,29 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/message_map.h"
 #include "platform/win_types.h"
 
-// A window: the target of posted messages, with its place in the command routing. Windows
-// here are objects without a system window behind them; a front-end draws them.
+class Screen;
+struct KeyEvent;
+class CFrameWnd;
+
+// A rectangle of character cells: left, top, width, height.
+struct CellRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool Contains(int px, int py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
+};
+
+// A window: the target of posted messages, a place in the command routing, and a rectangle
+// of cells that it paints and that receives keys and clicks. Windows have no system window
+// behind them; the desktop (platform/desktop.h) draws them into the terminal.
 class CWnd : public CCmdTarget {
   public:
     CWnd() = default;
@@ -17,21 +36,70 @@ class CWnd : public CCmdTarget {
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
-    // Marks the window (the rectangle is ignored: all of it) for repainting at the next paint.
+    // Marks the window for repainting; the desktop paints before it waits for input.
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
-    // Paints the window now if it is marked.
+    // Paints now what is marked.
     void UpdateWindow();
-    bool NeedsRepaint() const { return needsRepaint_; }
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const { return visible_; }
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const { return enabled_; }
+
+    void SetWindowText(const char* text);
+    std::string GetWindowText() const { return text_; }
+
+    int GetDlgCtrlID() const { return static_cast<int>(id_); }
+    CWnd* GetDlgItem(int id) const;
+    CWnd* GetParent() const { return parent_; }
+    CFrameWnd* GetParentFrame() const;
+    DWORD GetStyle() const { return style_; }
+
+    // Keyboard focus; the desktop keeps it.
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
 
     // Delivers a message to the handlers of this window's message map.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Cells, in screen coordinates for top-level windows and relative to the parent's
+    // drawing surface for children.
+    const CellRect& GetCellRect() const { return rect_; }
+    void MoveWindow(const CellRect& rect) { rect_ = rect; }
+
+    // Draws the window and its children.
+    virtual void Paint(Screen& screen);
+    // A key for the window; true when it used it. Unused keys go to the parent.
+    virtual bool OnKey(const KeyEvent& key);
+    // A click at a cell of the window's own coordinates; true when it used it.
+    virtual bool OnClick(int x, int y);
+    // True when the window takes the focus (edit fields, buttons).
+    virtual bool WantsFocus() const { return false; }
+
+    const std::vector<CWnd*>& Children() const { return children_; }
+
   protected:
-    // Makes the window a target of messages; sends WM_CREATE. False when OnCreate refused.
-    bool CreateWindowObject(CREATESTRUCT* cs);
-    // Paints the window; front-ends that draw override it.
-    virtual void OnPaint() {}
+    // Makes the window a target of messages, as a child of parent (or top-level); sends
+    // WM_CREATE. False when OnCreate refused.
+    bool CreateWindowObject(CWnd* parent, UINT id, DWORD style, const CellRect& rect,
+                            CREATESTRUCT* cs);
+    // Paints the window itself; children are painted after it.
+    virtual void OnPaint(Screen& /*screen*/) {}
+    // Sends a control notification to the parent (WM_COMMAND with the code and this id).
+    void NotifyParent(UINT code);
+
+    std::string text_;  // CP932
 
   private:
-    bool needsRepaint_ = false;
+    void Detach();
+
+    CWnd* parent_ = nullptr;
+    std::vector<CWnd*> children_;
+    UINT id_ = 0;
+    DWORD style_ = 0;
+    CellRect rect_;
+    bool visible_ = true;
+    bool enabled_ = true;
 };
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;

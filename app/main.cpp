@@ -1,0 +1,74 @@
+// marovane: the program's window in the terminal it is run from.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/main_frame.h"
+#include "app/marovane_app.h"
+#include "platform/terminal.h"
+#include "platform/win_main.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr unsigned long kMaxPauseMs = 60000;
+
+constexpr char kUsage[] =
+    "Usage: marovane [--pause MS] [FILE]\n"
+    "The log converter's window, drawn in this terminal. Fill in the log's folder and name,\n"
+    "pick the output encoding and options, and choose File > Convert and save (Alt+F, C).\n"
+    "\n"
+    "  --pause MS   wait MS milliseconds after each record (default 200; 0 for no wait)\n"
+    "  -h, --help   show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Keys: Tab/Shift+Tab move between fields, arrows choose the encoding, Space checks boxes,\n"
+    "F10 or Alt+letter opens the menus, Esc closes them. Ctrl+\\ quits at once.\n"
+    "For batch work without a terminal, use marovane-conv.\n";
+
+bool ParsePause(const char* text, unsigned* pauseMs) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || text[0] == '-' || value > kMaxPauseMs) return false;
+    *pauseMs = static_cast<unsigned>(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    // Our own options come first; what remains goes to the application's command line.
+    int kept = 1;
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[k], "--version") == 0) {
+            std::puts("marovane 1.0.0.1");
+            return 0;
+        }
+        if (std::strcmp(argv[k], "--pause") == 0) {
+            unsigned pauseMs = 0;
+            if (k + 1 >= argc || !ParsePause(argv[k + 1], &pauseMs)) {
+                std::fprintf(stderr, "marovane: --pause wants milliseconds from 0 to 60000\n");
+                return kExitUsage;
+            }
+            CMainFrame::SetDefaultPause(pauseMs);
+            ++k;
+            continue;
+        }
+        argv[kept++] = argv[k];
+    }
+    if (!terminal::IsInteractive()) {
+        std::fprintf(stderr,
+                     "marovane: this is a window program and needs a terminal.\n"
+                     "For batch work, use marovane-conv (marovane-conv --help).\n");
+        return kExitUsage;
+    }
+    (void)theApp;  // the application object, made before main
+    return AfxWinMain(kept, argv);
+}

@@ -1,0 +1,47 @@
+#include "app/marovane_app.h"
+
+#include "app/about_dlg.h"
+#include "app/main_frame.h"
+#include "app/marovane_doc.h"
+#include "app/marovane_view.h"
+#include "platform/command_line_info.h"
+#include "platform/doc_template.h"
+#include "platform/wnd.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr char kRegistryKey[] = "Local AppWizard-Generated Applications";
+constexpr UINT kRecentFiles = 1;
+
+}  // namespace
+
+CMarovaneApp theApp;
+
+BEGIN_MESSAGE_MAP(CMarovaneApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+END_MESSAGE_MAP()
+
+BOOL CMarovaneApp::InitInstance() {
+    Enable3dControlsStatic();
+    SetRegistryKey(kRegistryKey);
+    LoadStdProfileSettings(kRecentFiles);
+
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CMarovaneDoc),
+                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CMarovaneView)));
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo)) return FALSE;
+
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+void CMarovaneApp::OnAppAbout() {
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/document.h"
+
+// The document: it holds no data and is never modified; it gives the caption its name.
+class CMarovaneDoc : public CDocument {
+    DECLARE_DYNCREATE(CMarovaneDoc)
+
+  public:
+    BOOL OnNewDocument() override;
+    void Serialize(CArchive& ar) override;
+};

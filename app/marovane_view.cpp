@@ -1,0 +1,87 @@
+#include "app/marovane_view.h"
+
+#include <cstdio>
+
+#include "decode/run_settings.h"
+#include "platform/data_exchange.h"
+#include "platform/frame_wnd.h"
+#include "res/resource.h"
+
+IMPLEMENT_DYNCREATE(CMarovaneView, CFormView)
+
+namespace {
+
+constexpr char kStartFolder[] = "c:\\InetPub\\wwwroot\\velmora";
+constexpr char kStartLogName[] = "access_log";
+
+// Copies a form text into a settings field; the form limits it to what the field holds.
+template <size_t N>
+void CopySetting(char (&field)[N], const std::string& value) {
+    std::snprintf(field, N, "%s", value.c_str());
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMarovaneView, CFormView)
+ON_EN_CHANGE(IDC_FOLDER, OnChangeFolder)
+ON_EN_CHANGE(IDC_LOGNAME, OnChangeLogName)
+ON_BN_CLICKED(IDC_CODE_SJIS, OnClickOutCode)
+ON_BN_CLICKED(IDC_CODE_EUC, OnClickOutCode)
+ON_BN_CLICKED(IDC_HTML_ONLY, OnClickHtmlOnly)
+ON_BN_CLICKED(IDC_EUC_KANA, OnClickEucKana)
+END_MESSAGE_MAP()
+
+CMarovaneView::CMarovaneView() : CFormView(IDD_MAROVANE_FORM) {}
+
+void CMarovaneView::DoDataExchange(CDataExchange* pDX) {
+    CFormView::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_FOLDER, m_strFolder);
+    DDV_MaxChars(pDX, m_strFolder, kMaxSettingText);
+    DDX_Text(pDX, IDC_LOGNAME, m_strLogName);
+    DDV_MaxChars(pDX, m_strLogName, kMaxSettingText);
+    DDX_Radio(pDX, IDC_CODE_SJIS, m_nOutCode);
+    DDX_Check(pDX, IDC_HTML_ONLY, m_bHtmlOnly);
+    DDX_Check(pDX, IDC_EUC_KANA, m_bEucKana);
+}
+
+void CMarovaneView::OnInitialUpdate() {
+    CFormView::OnInitialUpdate();
+    GetParentFrame()->RecalcLayout();
+    ResizeParentToFit(TRUE);
+
+    m_nOutCode = 0;
+    m_strFolder = kStartFolder;
+    m_strLogName = kStartLogName;
+    UpdateData(FALSE);
+
+    // Filling the form sends no change notifications, so the settings are set here.
+    CopySetting(g_RunSettings.szFolder, m_strFolder);
+    CopySetting(g_RunSettings.szLogName, m_strLogName);
+    g_RunSettings.cOutCode = kOutCodeSjis;
+    g_RunSettings.cFilter = 0;
+}
+
+void CMarovaneView::OnChangeFolder() {
+    UpdateData(TRUE);
+    CopySetting(g_RunSettings.szFolder, m_strFolder);
+}
+
+void CMarovaneView::OnChangeLogName() {
+    UpdateData(TRUE);
+    CopySetting(g_RunSettings.szLogName, m_strLogName);
+}
+
+void CMarovaneView::OnClickOutCode() {
+    UpdateData(TRUE);
+    g_RunSettings.cOutCode = m_nOutCode == 0 ? kOutCodeSjis : kOutCodeEuc;
+}
+
+void CMarovaneView::OnClickHtmlOnly() {
+    UpdateData(TRUE);
+    g_RunSettings.cFilter = m_bHtmlOnly ? kFilterHtmlOnly : 0;
+}
+
+void CMarovaneView::OnClickEucKana() {
+    UpdateData(TRUE);
+    g_RunSettings.bEucKana = m_bEucKana != FALSE;
+}

@@ -1,0 +1,63 @@
+#include "platform/doc_template.h"
+
+#include "platform/afx_ids.h"
+#include "platform/document.h"
+#include "platform/frame_wnd.h"
+#include "platform/message_box.h"
+#include "platform/resources.h"
+#include "platform/view.h"
+#include "platform/win_app.h"
+
+CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
+                                       const CRuntimeClass* pFrameClass,
+                                       const CRuntimeClass* pViewClass)
+    : m_nIDResource(nIDResource),
+      m_pDocClass(pDocClass),
+      m_pFrameClass(pFrameClass),
+      m_pViewClass(pViewClass) {}
+
+CSingleDocTemplate::~CSingleDocTemplate() {
+    delete m_pFrame;  // the frame's view goes with it
+    delete m_pOnlyDoc;
+}
+
+bool CSingleDocTemplate::CreateDocumentAndFrame() {
+    m_pOnlyDoc = dynamic_cast<CDocument*>(m_pDocClass->CreateObject());
+    m_pFrame = dynamic_cast<CFrameWnd*>(m_pFrameClass->CreateObject());
+    if (m_pOnlyDoc == nullptr || m_pFrame == nullptr) return false;
+    CCreateContext context;
+    context.m_pNewViewClass = m_pViewClass;
+    context.m_pCurrentDoc = m_pOnlyDoc;
+    if (!m_pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr,
+                             &context))
+        return false;
+    AfxGetApp()->m_pMainWnd = m_pFrame;
+    return true;
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible) {
+    if (m_pOnlyDoc == nullptr && !CreateDocumentAndFrame()) return nullptr;
+    if (lpszPathName == nullptr) {
+        SetDefaultTitle();
+        if (!m_pOnlyDoc->OnNewDocument()) return nullptr;
+    } else {
+        if (!m_pOnlyDoc->OnOpenDocument(lpszPathName)) {
+            AfxMessageBox(FindStringResource(AFX_IDP_FAILED_TO_OPEN_DOC));
+            return nullptr;
+        }
+        m_pOnlyDoc->SetPathName(lpszPathName);
+    }
+    InitialUpdateFrame(bMakeVisible);
+    return m_pOnlyDoc;
+}
+
+void CSingleDocTemplate::SetDefaultTitle() {
+    const char* untitled = FindStringResource(AFX_IDS_UNTITLED);
+    m_pOnlyDoc->SetTitle(untitled != nullptr ? untitled : "");
+}
+
+void CSingleDocTemplate::InitialUpdateFrame(BOOL bMakeVisible) {
+    if (CView* view = m_pFrame->GetActiveView()) view->OnInitialUpdate();
+    m_pFrame->OnUpdateFrameTitle();
+    if (bMakeVisible) m_pFrame->ShowWindow(SW_SHOW);
+}

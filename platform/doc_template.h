@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/message_map.h"
+#include "platform/runtime_class.h"
+
+class CDocument;
+class CFrameWnd;
+
+// The single-document template: one document, one frame and its view, created from their
+// classes when the first document is made and reused for every later one.
+class CSingleDocTemplate : public CCmdTarget {
+  public:
+    CSingleDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
+                       const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass);
+    ~CSingleDocTemplate() override;
+
+    // A new document (path null) or the named file as the document. Null when that failed.
+    CDocument* OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible = TRUE);
+    CDocument* GetDocument() const { return m_pOnlyDoc; }
+    CFrameWnd* GetFrame() const { return m_pFrame; }
+
+  private:
+    bool CreateDocumentAndFrame();
+    void InitialUpdateFrame(BOOL bMakeVisible);
+    void SetDefaultTitle();
+
+    UINT m_nIDResource;
+    const CRuntimeClass* m_pDocClass;
+    const CRuntimeClass* m_pFrameClass;
+    const CRuntimeClass* m_pViewClass;
+    CDocument* m_pOnlyDoc = nullptr;
+    CFrameWnd* m_pFrame = nullptr;
+};

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/win_types.h"
+
+// The program's resources as the framework reads them: tables that tools/rc generates at
+// build time from res/marovane.rc. Every text is a CP932 byte string.
+
+// Menu item flags.
+constexpr unsigned MF_POPUP = 0x0010;
+constexpr unsigned MF_SEPARATOR = 0x0800;
+constexpr unsigned MF_GRAYED = 0x0001;
+constexpr unsigned MF_DISABLED = 0x0002;  // INACTIVE in the script
+constexpr unsigned MF_CHECKED = 0x0008;
+
+// One item of a menu in depth-first order: a popup's items follow it with depth + 1.
+struct ResMenuItem {
+    int depth;  // 0 for the menu bar's popups
+    unsigned flags;
+    UINT id;           // 0 for popups and separators
+    const char* text;  // with "&" before the mnemonic and "\t" before the shortcut text
+};
+
+struct ResMenu {
+    UINT id;
+    const ResMenuItem* items;
+    int count;
+};
+
+// Accelerator flags, as in the resource script.
+constexpr unsigned FVIRTKEY = 0x01;
+constexpr unsigned FSHIFT = 0x04;
+constexpr unsigned FCONTROL = 0x08;
+constexpr unsigned FALT = 0x10;
+
+struct ResAccel {
+    unsigned flags;
+    UINT key;  // a virtual-key code (VK_*, or the upper-case letter or digit)
+    UINT id;
+};
+
+struct ResAccelTable {
+    UINT id;
+    const ResAccel* items;
+    int count;
+};
+
+// Window and control styles that the resource script names.
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CHILD_STYLE = 0x40000000;  // WS_CHILD
+constexpr DWORD WS_VISIBLE_STYLE = 0x10000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_GROUP = 0x00020000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD DS_MODALFRAME = 0x80;
+constexpr DWORD ES_AUTOHSCROLL = 0x80;
+constexpr DWORD BS_PUSHBUTTON = 0x0;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
+constexpr DWORD BS_AUTOCHECKBOX = 0x3;
+constexpr DWORD BS_GROUPBOX = 0x7;
+constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
+constexpr DWORD BS_TYPEMASK = 0xF;
+constexpr DWORD SS_LEFT = 0x0;
+constexpr DWORD SS_CENTER = 0x1;
+constexpr DWORD SS_RIGHT = 0x2;
+constexpr DWORD SS_ICON = 0x3;
+constexpr DWORD SS_TYPEMASK = 0x1F;
+constexpr DWORD SS_NOPREFIX = 0x80;
+constexpr DWORD SS_CENTERIMAGE = 0x200;
+constexpr DWORD SS_SUNKEN = 0x1000;
+
+// A control of a dialog template. Places are in dialog units.
+struct ResDialogItem {
+    const char* className;  // "Button", "Edit", "Static"
+    const char* text;       // for an icon control, the icon's resource id as text ("128")
+    UINT id;                // IDC_STATIC is (UINT)-1
+    DWORD style;            // with WS_CHILD | WS_VISIBLE and the class's defaults added
+    int x, y, cx, cy;
+};
+
+struct ResDialog {
+    UINT id;
+    DWORD style;
+    int x, y, cx, cy;
+    const char* caption;  // "" when none
+    int fontSize;
+    const char* fontName;
+    const ResDialogItem* items;  // in tab order
+    int count;
+};
+
+struct ResString {
+    UINT id;
+    const char* text;
+};
+
+// An icon as rows of CP932 text drawn where the icon stands (the terminal has no pixels).
+struct ResIcon {
+    UINT id;
+    const char* const* rows;
+    int rowCount;
+};
+
+struct ResVersionValue {
+    const char* name;  // "FileDescription", "ProductName", ...
+    const char* value;
+};
+
+struct ResVersion {
+    unsigned fileVersion[4];
+    unsigned productVersion[4];
+    const ResVersionValue* values;  // the StringFileInfo block
+    int valueCount;
+};
+
+struct ResourceTables {
+    const ResMenu* menus;
+    int menuCount;
+    const ResAccelTable* accelTables;
+    int accelTableCount;
+    const ResDialog* dialogs;
+    int dialogCount;
+    const ResString* strings;  // sorted by id
+    int stringCount;
+    const ResIcon* icons;
+    int iconCount;
+    ResVersion version;
+};
+
+// The tables generated from the resource script; the program links them in.
+extern const ResourceTables g_resources;
+
+// Lookups over g_resources; null (or false) when there is no such resource.
+const ResMenu* FindMenuResource(UINT id);
+const ResAccelTable* FindAccelResource(UINT id);
+const ResDialog* FindDialogResource(UINT id);
+const ResIcon* FindIconResource(UINT id);
+// The string of the string table, or null.
+const char* FindStringResource(UINT id);

@@ -1,0 +1,27 @@
+#include "platform/win_main.h"
+
+#include <cstdio>
+
+#include "platform/desktop.h"
+#include "platform/terminal.h"
+#include "platform/win_app.h"
+
+int AfxWinMain(int argc, char** argv) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) return 1;
+    app->m_argc = argc;
+    app->m_argv = argv;
+    if (!terminal::Open()) {
+        std::fprintf(stderr, "%s: cannot take over the terminal\n", argc > 0 ? argv[0] : "program");
+        return 1;
+    }
+    Desktop::Get().AttachTerminal();
+    if (!app->InitInstance()) {
+        app->ExitInstance();
+        terminal::Close();
+        return 1;
+    }
+    const int code = app->Run();
+    terminal::Close();
+    return code;
+}

@@ -1,0 +1,112 @@
+#include "tests/app/app_fixture.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "app/marovane_app.h"
+#include "platform/code_page.h"
+#include "platform/desktop.h"
+#include "platform/screen.h"
+#include "platform/status_bar.h"
+
+namespace {
+
+constexpr int kScreenWidth = 120;
+constexpr int kScreenHeight = 36;
+
+char g_programName[] = "marovane";
+char* g_argv[] = {g_programName, nullptr};
+
+std::string Utf8(const std::string& cp932) {
+    std::string utf8;
+    return Cp932ToLocale(cp932, &utf8) ? utf8 : cp932;
+}
+
+}  // namespace
+
+std::string Cp932(const std::string& utf8) {
+    std::string cp932;
+    EXPECT_TRUE(LocaleToCp932(utf8, &cp932)) << utf8;
+    return cp932;
+}
+
+void AppFixture::SetUp() {
+    char pattern[] = "/tmp/marovane-app-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    setenv("XDG_CONFIG_HOME", (dir_ + "/config").c_str(), 1);
+    Desktop::Get().UseScreenOnly(kScreenWidth, kScreenHeight);
+    CMainFrame::SetDefaultPause(0);
+    theApp.m_argc = 1;
+    theApp.m_argv = g_argv;
+    ASSERT_TRUE(theApp.InitInstance());
+    Settle();
+}
+
+void AppFixture::TearDown() {
+    Settle();
+    std::filesystem::remove_all(dir_);
+}
+
+void AppFixture::Type(const std::string& utf8) {
+    for (size_t at = 0; at < utf8.size();) {
+        size_t length = 1;
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        KeyEvent key;
+        key.key = Key::kText;
+        key.text = utf8.substr(at, length);
+        Desktop::Get().InjectKey(key);
+        at += length;
+    }
+}
+
+void AppFixture::Press(Key which, bool shift, bool ctrl, bool alt) {
+    KeyEvent key;
+    key.key = which;
+    key.shift = shift;
+    key.ctrl = ctrl;
+    key.alt = alt;
+    Desktop::Get().InjectKey(key);
+}
+
+void AppFixture::Function(int number, bool shift) {
+    KeyEvent key;
+    key.key = Key::kFunction;
+    key.number = number;
+    key.shift = shift;
+    Desktop::Get().InjectKey(key);
+}
+
+void AppFixture::Ctrl(char letter) {
+    KeyEvent key;
+    key.key = Key::kControl;
+    key.number = letter;
+    Desktop::Get().InjectKey(key);
+}
+
+void AppFixture::Alt(char letter) {
+    KeyEvent key;
+    key.key = Key::kText;
+    key.text = std::string(1, letter);
+    key.alt = true;
+    Desktop::Get().InjectKey(key);
+}
+
+void AppFixture::Settle() { Desktop::Get().PumpUntilIdle(); }
+
+std::string AppFixture::ScreenText() const { return Desktop::Get().GetScreen().ToText(); }
+
+std::string AppFixture::StatusText() const { return Utf8(Frame()->GetStatusText()); }
+
+CMainFrame* AppFixture::Frame() const { return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd); }
+
+CMarovaneView* AppFixture::View() const {
+    return dynamic_cast<CMarovaneView*>(Frame()->GetActiveView());
+}

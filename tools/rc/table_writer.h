@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "tools/rc/script.h"
+
+// The C++ source that defines g_resources (platform/resources.h) for the script. `source`
+// names the script in the file's heading.
+std::string WriteTables(const ResourceScript& script, const std::string& source);
+
+// A C++ string literal holding the bytes exactly; other than printable ASCII, they are
+// written as escapes.
+std::string CppString(const std::string& bytes);
