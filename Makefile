@@ -15,10 +15,10 @@ packages:
 DEMO_DRIVE = build/demo
 DEMO_LOG = $(DEMO_DRIVE)/InetPub/wwwroot/velmora/access_log
 
-# Converts the demo log with marovane-conv and shows the result in the terminal's encoding.
+# Starts the window with drive C: mapped to the demo folder: converting with the form's
+# start values works at once (File > 変換して保存, or Alt+F then C).
 run: all demo
-	./build/default/cli/marovane-conv $(DEMO_LOG)
-	iconv -f CP932 -t UTF-8 $(DEMO_LOG).txt
+	MAROVANE_DRIVE_C=$(abspath $(DEMO_DRIVE)) ./build/default/app/marovane
 
 # A folder that stands for drive C:, with a sample log where the form's start values look.
 demo:

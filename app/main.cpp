@@ -69,6 +69,5 @@ int main(int argc, char** argv) {
                      "For batch work, use marovane-conv (marovane-conv --help).\n");
         return kExitUsage;
     }
-    (void)theApp;  // the application object, made before main
-    return AfxWinMain(kept, argv);
+    return AfxWinMain(&theApp, kept, argv);
 }

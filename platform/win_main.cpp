@@ -6,9 +6,7 @@
 #include "platform/terminal.h"
 #include "platform/win_app.h"
 
-int AfxWinMain(int argc, char** argv) {
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr) return 1;
+int AfxWinMain(CWinApp* app, int argc, char** argv) {
     app->m_argc = argc;
     app->m_argv = argv;
     if (!terminal::Open()) {

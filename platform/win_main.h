@@ -1,5 +1,7 @@
 #pragma once
 
+class CWinApp;
+
 // The program's start on the terminal: takes the terminal over, runs the application
 // object's InitInstance and message loop, and gives the terminal back. Returns the exit code.
-int AfxWinMain(int argc, char** argv);
+int AfxWinMain(CWinApp* app, int argc, char** argv);
