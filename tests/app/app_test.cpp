@@ -1,5 +1,6 @@
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "decode/run_settings.h"
@@ -26,6 +27,47 @@ TEST_F(AppFixture, StartsWithTheFormsStartValues) {
     EXPECT_EQ(g_RunSettings.cOutCode, 's');
     EXPECT_EQ(g_RunSettings.cFilter, 0);
     EXPECT_FALSE(g_RunSettings.bEucKana);
+}
+
+// The form at start, as the terminal shows it: laid out from the dialog template.
+TEST_F(AppFixture, DrawsTheWindowFromItsTemplates) {
+    const char* const expected = R"([-] Marovane - 無題                                                                                [_][X]
+ ﾌｧｲﾙ(F)  編集(E)  表示(V)  ﾍﾙﾌﾟ(H)
+
+
+   出力ファイルパ c:\InetPub\wwwroot\velmora
+   ス：
+
+   出力ファイル名 access_log
+   ：
+
+
+    ┌出力日本語コード┐  ┌ＥＵＣ半角カタカナ変換───────────────────────────────────────────────────┐
+    │  (*) ShiftJIS  │  │                                                                         │
+    │                │  │  [ ] １レコードの範囲内で先頭にＥＵＣ漢字コードを発見し、後続が半角カタ │
+    │                │  │      カナなら変換する。                                                 │
+    │  ( ) EUC       │  │  ShiftJISと重複するコードも無視して半角カタカナに                       │
+    │                │  │                    変換します。                                         │
+    │                │  │                                                                         │
+    └────────────────┘  └─────────────────────────────────────────────────────────────────────────┘
+
+    [ ] ＨＴＭＬファイルとfavicon.icoファイルのみ出力する。
+
+
+
+    ファイルメニューから「変換して保存」をクリックすること
+                       で実行できます。
+
+
+ ﾚﾃﾞｨ                                                                                    │  │   │   │)";
+    std::string shown;
+    std::istringstream rows(ScreenText());
+    for (std::string row; std::getline(rows, row);) {
+        row.erase(row.find_last_not_of(' ') + 1);
+        shown += row + "\n";
+    }
+    shown.erase(shown.find_last_not_of('\n') + 1);
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(AppFixture, ChoosesEucAndBack) {
