@@ -42,6 +42,7 @@ void Desktop::OnResize() {
     screen_.Resize(width, height);
     shown_.reset();
     dirty_ = true;
+    if (main_ != nullptr) main_->SendMessage(WM_SIZE);  // the main window lays itself out anew
 }
 
 void Desktop::PushModal(CWnd* window) {

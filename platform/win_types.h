@@ -30,6 +30,8 @@ struct CREATESTRUCT {
 using LPCREATESTRUCT = CREATESTRUCT*;
 
 constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_USER = 0x0400;
 

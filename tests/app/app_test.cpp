@@ -2,10 +2,12 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "decode/run_settings.h"
 #include "platform/afx_ids.h"
 #include "platform/desktop.h"
+#include "platform/screen.h"
 #include "res/resource.h"
 #include "tests/app/app_fixture.h"
 
@@ -31,7 +33,8 @@ TEST_F(AppFixture, StartsWithTheFormsStartValues) {
 
 // The form at start, as the terminal shows it: laid out from the dialog template.
 TEST_F(AppFixture, DrawsTheWindowFromItsTemplates) {
-    const char* const expected = R"([-] Marovane - 無題                                                                                [_][X]
+    const char* const expected =
+        R"([-] Marovane - 無題                                                                                [_][X]
  ﾌｧｲﾙ(F)  編集(E)  表示(V)  ﾍﾙﾌﾟ(H)
 
 
@@ -218,6 +221,71 @@ TEST_F(AppFixture, ConvertsFromTheMenu) {
     std::ifstream out(dir_ + "/access_log.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}),
               "GET /s?q=\x82\xA0 HTTP/1.1\r\nGET /b.html HTTP/1.1\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppFixture, ScrollsTheFormInASmallTerminal) {
+    Desktop::Get().UseScreenOnly(60, 16);
+    Desktop::Get().OnResize();
+    Settle();
+    EXPECT_TRUE(ScreenShows("Marovane - 無題"));
+    EXPECT_FALSE(ScreenShows("ＨＴＭＬファイル"));
+    Press(Key::kTab);
+    Press(Key::kTab);  // the html-only box, below the visible rows
+    Settle();
+    EXPECT_TRUE(ScreenShows("[ ] ＨＴＭＬファイル")) << ScreenText();
+    EXPECT_TRUE(ScreenShows("ﾚﾃﾞｨ"));  // the status bar stays at the bottom
+}
+
+TEST_F(AppFixture, ClicksChooseFieldsAndOpenMenus) {
+    // Find the EUC button on the screen and click it.
+    const std::string screen = ScreenText();
+    int x = 0;
+    int y = 0;
+    std::istringstream rows(screen);
+    for (std::string row; std::getline(rows, row); ++y) {
+        const size_t at = row.find("( ) EUC");
+        if (at == std::string::npos) continue;
+        x = Cp932Width(Cp932(row.substr(0, at)));
+        break;
+    }
+    KeyEvent click;
+    click.key = Key::kMouse;
+    click.press = true;
+    click.x = x + 1;
+    click.y = y;
+    Desktop::Get().InjectKey(click);
+    Settle();
+    EXPECT_EQ(g_RunSettings.cOutCode, 'e');
+
+    std::string menu;
+    Desktop::Get().SetModalIdleHook([&] { menu = ScreenText(); });
+    click.x = 12;  // 編集(E) on the menu bar
+    click.y = 1;
+    Desktop::Get().InjectKey(click);
+    Settle();
+    Desktop::Get().SetModalIdleHook(nullptr);
+    EXPECT_NE(menu.find("貼り付け(P)"), std::string::npos) << menu;
+}
+
+TEST_F(AppFixture, ShowsTheRunsStatusTextsInTurn) {
+    std::ofstream(dir_ + "/access_log") << "a\nb\n";
+    Press(Key::kHome);
+    for (int k = 0; k < 40; ++k) Press(Key::kDelete);
+    Type(dir_);
+    Alt('F');
+    Type("C");
+    std::vector<std::string> texts;
+    while (Desktop::Get().PumpOnce(false))
+        if (texts.empty() || texts.back() != StatusText()) texts.push_back(StatusText());
+    const std::vector<std::string> expected = {"処理を開始しました...",
+                                               "1 レコード目を処理中です...",
+                                               "2 レコード目を処理中です...", "終わりました。"};
+    ASSERT_GE(texts.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 4, texts.end()), expected);
 }
 
 }  // namespace
