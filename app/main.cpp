@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kExitUsage = 2;
-constexpr unsigned long kMaxPauseMs = 60000;
 
 constexpr char kUsage[] =
     "Usage: marovane [--pause MS] [FILE]\n"
@@ -27,14 +26,6 @@ constexpr char kUsage[] =
     "Keys: Tab/Shift+Tab move between fields, arrows choose the encoding, Space checks boxes,\n"
     "F10 or Alt+letter opens the menus, Esc closes them. Ctrl+\\ quits at once.\n"
     "For batch work without a terminal, use marovane-conv.\n";
-
-bool ParsePause(const char* text, unsigned* pauseMs) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (end == text || *end != '\0' || text[0] == '-' || value > kMaxPauseMs) return false;
-    *pauseMs = static_cast<unsigned>(value);
-    return true;
-}
 
 }  // namespace
 
@@ -53,7 +44,7 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[k], "--pause") == 0) {
             unsigned pauseMs = 0;
-            if (k + 1 >= argc || !ParsePause(argv[k + 1], &pauseMs)) {
+            if (k + 1 >= argc || !ParsePauseMs(argv[k + 1], &pauseMs)) {
                 std::fprintf(stderr, "marovane: --pause wants milliseconds from 0 to 60000\n");
                 return kExitUsage;
             }

@@ -2,8 +2,7 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include "run/run_options.h"
 
 const char kConvUsage[] =
     "Usage: marovane-conv [OPTION]... LOG...\n"
@@ -46,18 +45,6 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-constexpr unsigned long kMaxPauseMs = 60000;
-
-bool ParsePause(const char* text, unsigned* pauseMs) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value > kMaxPauseMs)
-        return false;
-    *pauseMs = static_cast<unsigned>(value);
-    return true;
-}
-
 }  // namespace
 
 ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error) {
@@ -84,7 +71,7 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
                 options->codeTable = optarg;
                 break;
             case kPause:
-                if (!ParsePause(optarg, &options->pauseMs)) {
+                if (!ParsePauseMs(optarg, &options->pauseMs)) {
                     *error = std::string("--pause wants milliseconds from 0 to 60000, not '") +
                              optarg + "'";
                     return ParseResult::kUsageError;

@@ -11,6 +11,7 @@
 #include "platform/path_mapping.h"
 #include "platform/prompt.h"
 #include "platform/resources.h"
+#include "platform/screen.h"
 #include "platform/win_app.h"
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
@@ -22,13 +23,9 @@ namespace {
 // The file part of a name: what follows the last "\" or "/".
 std::string TitleOf(const std::string& pathName) {
     size_t start = 0;
-    for (size_t at = 0; at < pathName.size(); ++at) {
-        const auto c = static_cast<unsigned char>(pathName[at]);
-        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-            ++at;  // a trail byte 0x5C is no separator
-            continue;
-        }
-        if (c == '\\' || c == '/') start = at + 1;
+    for (size_t at = 0; at < pathName.size(); at += Cp932CharLength(pathName, at)) {
+        const char c = pathName[at];  // a trail byte 0x5C is never looked at
+        if (Cp932CharLength(pathName, at) == 1 && (c == '\\' || c == '/')) start = at + 1;
     }
     return pathName.substr(start);
 }

@@ -20,5 +20,11 @@ struct RunOptions {
     std::string outputPath;
 };
 
+// The longest pause a front-end accepts, in milliseconds.
+constexpr unsigned kMaxPauseMs = 60000;
+
+// Reads a pause given on a command line: whole milliseconds from 0 to kMaxPauseMs.
+bool ParsePauseMs(const char* text, unsigned* pauseMs);
+
 // How the last run ended.
 enum class RunOutcome { kNone, kRunning, kSucceeded, kFailed };

@@ -59,3 +59,12 @@ ReadOutcome Read(Reader reader, const std::string& record, char outCode) {
             std::string(reinterpret_cast<const char*>(out.data()),
                         static_cast<size_t>(taken.produced))};
 }
+
+void ExpectReads(Reader reader, std::initializer_list<ReadCase> cases) {
+    for (const ReadCase& c : cases) {
+        const ReadOutcome got = Read(reader, c.input, c.outCode);
+        EXPECT_EQ(got.result, c.result) << c.input;
+        EXPECT_EQ(got.consumed, c.consumed) << c.input;
+        EXPECT_EQ(got.output, c.output) << c.input;
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 // Loads data/CodeTable.txt from the source tree and indexes it; fails the test when it cannot.
@@ -23,3 +24,15 @@ using Reader = int (*)(const unsigned char*, unsigned char*, char, struct Reader
 
 // Calls one reader on a record in an exactly sized buffer.
 ReadOutcome Read(Reader reader, const std::string& record, char outCode = 's');
+
+// A reader's expected result, consumed count and output for a record.
+struct ReadCase {
+    const char* input;
+    char outCode;
+    int result;
+    int consumed;
+    std::string output;
+};
+
+// Runs the reader on every case and checks each.
+void ExpectReads(Reader reader, std::initializer_list<ReadCase> cases);

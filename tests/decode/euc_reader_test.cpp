@@ -8,14 +8,6 @@
 
 namespace {
 
-struct EucCase {
-    const char* input;
-    char outCode;
-    int result;
-    int consumed;
-    std::string output;
-};
-
 class EucReader : public testing::Test {
   protected:
     void SetUp() override { LoadShippedCodeTable(); }
@@ -23,52 +15,49 @@ class EucReader : public testing::Test {
         g_RunSettings.bEucKana = false;
         g_bKanjiSeen = 0;
     }
-    static void Expect(const EucCase& c) {
-        const ReadOutcome got = Read(ReadEucRun, c.input, c.outCode);
-        EXPECT_EQ(got.result, c.result) << c.input;
-        EXPECT_EQ(got.consumed, c.consumed) << c.input;
-        EXPECT_EQ(got.output, c.output) << c.input;
-    }
 };
 
 TEST_F(EucReader, ReadsKanjiPairs) {
-    const EucCase cases[] = {
-        {"%A4%A2", 's', 1, 6, "\x82\xA0"},    {"%A4%A2", 'e', 1, 6, "\xA4\xA2"},
-        {"%a4%a2", 's', 1, 6, "\x82\xA0"},    {"%B0%A1%A4%A2&x=1", 's', 1, 12, "\x88\x9F\x82\xA0"},
-        {"%B0%A1%A4", 's', 1, 6, "\x88\x9F"},  // a first byte left alone stays unread
-        {"%C3%A9", 's', 1, 6, "\x92\x48"},     // two-byte UTF-8 é reads as 辿
-        {"%B1%B2", 'e', 1, 6, "\xB1\xB2"},  // half-width katakana ｱｲ in Shift_JIS read as 渦
-    };
-    for (const EucCase& c : cases) Expect(c);
+    ExpectReads(
+        ReadEucRun,
+        {
+            {"%A4%A2", 's', 1, 6, "\x82\xA0"},
+            {"%A4%A2", 'e', 1, 6, "\xA4\xA2"},
+            {"%a4%a2", 's', 1, 6, "\x82\xA0"},
+            {"%B0%A1%A4%A2&x=1", 's', 1, 12, "\x88\x9F\x82\xA0"},
+            {"%B0%A1%A4", 's', 1, 6, "\x88\x9F"},  // a first byte left alone stays unread
+            {"%C3%A9", 's', 1, 6, "\x92\x48"},     // two-byte UTF-8 é reads as 辿
+            {"%B1%B2", 'e', 1, 6, "\xB1\xB2"},  // half-width katakana ｱｲ in Shift_JIS read as 渦
+        });
 }
 
 TEST_F(EucReader, RefusesPairsThatAreNoJisX0208Kanji) {
-    const EucCase cases[] = {
-        {"%A4%21", 's', 0, 0, ""},  // no top bit
-        {"%F5%A1", 's', 0, 0, ""},  // beyond row 84
-        {"%8F%A1", 's', 0, 0, ""},  // three-byte code
-        {"%8E%B1", 's', 0, 0, ""},  // katakana without the rule
-        {"%B0%9F", 's', 0, 0, ""},  // second byte below A1
-        {"%B0%FF", 's', 0, 0, ""},  // second byte FF
-        {"%A4%A2%B0%9F", 's', 1, 6, "\x82\xA0"},
-        {"%A4%zz", 's', 0, 0, ""},
-        {"%A4%A", 's', 0, 0, ""},
-    };
-    for (const EucCase& c : cases) Expect(c);
+    ExpectReads(ReadEucRun, {
+                                {"%A4%21", 's', 0, 0, ""},  // no top bit
+                                {"%F5%A1", 's', 0, 0, ""},  // beyond row 84
+                                {"%8F%A1", 's', 0, 0, ""},  // three-byte code
+                                {"%8E%B1", 's', 0, 0, ""},  // katakana without the rule
+                                {"%B0%9F", 's', 0, 0, ""},  // second byte below A1
+                                {"%B0%FF", 's', 0, 0, ""},  // second byte FF
+                                {"%A4%A2%B0%9F", 's', 1, 6, "\x82\xA0"},
+                                {"%A4%zz", 's', 0, 0, ""},
+                                {"%A4%A", 's', 0, 0, ""},
+                            });
 }
 
 TEST_F(EucReader, KeepsKanjiTheTableLacks) {
-    Expect({"%A9%A1", 's', 1, 6, "%A9%A1"});  // row 9 holds no character
-    Expect({"%A9%A1", 'e', 1, 6, "\xA9\xA1"});
+    ExpectReads(ReadEucRun, {{"%A9%A1", 's', 1, 6, "%A9%A1"}});  // row 9 holds no character
+    ExpectReads(ReadEucRun, {{"%A9%A1", 'e', 1, 6, "\xA9\xA1"}});
 }
 
 TEST_F(EucReader, ReadsHalfWidthKatakanaAfterAKanjiUnderTheRule) {
     g_RunSettings.bEucKana = true;
-    Expect({"%8E%B1", 's', 0, 0, ""});  // no kanji earlier in the record
-    Expect({"%B0%A1%8E%B1", 's', 1, 12, "\x88\x9F\xB1"});
+    ExpectReads(ReadEucRun, {{"%8E%B1", 's', 0, 0, ""}});  // no kanji earlier in the record
+    ExpectReads(ReadEucRun, {{"%B0%A1%8E%B1", 's', 1, 12, "\x88\x9F\xB1"}});
     EXPECT_EQ(g_bKanjiSeen, 1);
-    Expect({"%8E%B1%8E%DF", 'e', 1, 12, "\x8E\xB1\x8E\xDF"});  // the flag carries to a later run
-    Expect({"%8E%E0", 's', 0, 0, ""});
+    ExpectReads(ReadEucRun, {{"%8E%B1%8E%DF", 'e', 1, 12,
+                              "\x8E\xB1\x8E\xDF"}});  // the flag carries to a later run
+    ExpectReads(ReadEucRun, {{"%8E%E0", 's', 0, 0, ""}});
 }
 
 }  // namespace

@@ -9,54 +9,34 @@
 
 namespace {
 
-struct SjisCase {
-    const char* input;
-    char outCode;
-    int result;
-    int consumed;
-    std::string output;
-};
-
 TEST(SjisReader, ReadsPairsOfEscapesAndLiteralBytes) {
-    const SjisCase cases[] = {
-        {"%82%A0", 's', 1, 6, "\x82\xA0"},
-        {"%82%A0", 'e', 1, 6, "\xA4\xA2"},
-        {"%83A", 's', 1, 4,
-         "\x83"
-         "A"},
-        {"%83A", 'e', 1, 4, "\xA5\xA2"},
-        {"%88%9F%82%A0", 's', 1, 12, "\x88\x9F\x82\xA0"},
-        {"%82%A0abc", 's', 1, 6, "\x82\xA0"},
-        {"%82%A0%E3%81%82", 's', 1, 12, "\x82\xA0\xE3\x81"},
-        {"%82%A0&%82%A0", 's', 1, 6, "\x82\xA0"},
-        {"%82%20x", 's', 0, 0, ""},
-        {"%82+", 's', 0, 0, ""},
-        {"%82&", 's', 0, 0, ""},
-        {"%82", 's', 0, 0, ""},
-        {"%82\n", 's', 0, 0, ""},
-        {"%82%zz", 's', 0, 0, ""},
-        {"%7F%A0", 's', 0, 0, ""},
-    };
-    for (const SjisCase& c : cases) {
-        const ReadOutcome got = Read(ReadSjisRun, c.input, c.outCode);
-        EXPECT_EQ(got.result, c.result) << c.input;
-        EXPECT_EQ(got.consumed, c.consumed) << c.input;
-        EXPECT_EQ(got.output, c.output) << c.input;
-    }
+    ExpectReads(ReadSjisRun, {
+                                 {"%82%A0", 's', 1, 6, "\x82\xA0"},
+                                 {"%82%A0", 'e', 1, 6, "\xA4\xA2"},
+                                 {"%83A", 's', 1, 4,
+                                  "\x83"
+                                  "A"},
+                                 {"%83A", 'e', 1, 4, "\xA5\xA2"},
+                                 {"%88%9F%82%A0", 's', 1, 12, "\x88\x9F\x82\xA0"},
+                                 {"%82%A0abc", 's', 1, 6, "\x82\xA0"},
+                                 {"%82%A0%E3%81%82", 's', 1, 12, "\x82\xA0\xE3\x81"},
+                                 {"%82%A0&%82%A0", 's', 1, 6, "\x82\xA0"},
+                                 {"%82%20x", 's', 0, 0, ""},
+                                 {"%82+", 's', 0, 0, ""},
+                                 {"%82&", 's', 0, 0, ""},
+                                 {"%82", 's', 0, 0, ""},
+                                 {"%82\n", 's', 0, 0, ""},
+                                 {"%82%zz", 's', 0, 0, ""},
+                                 {"%7F%A0", 's', 0, 0, ""},
+                             });
 }
 
 TEST(SjisReader, KeepsUserDefinedPairsAsTheyStandForEucOutput) {
-    const SjisCase cases[] = {
-        {"%82%A0%F0%9Fx", 'e', 1, 12, "\xA4\xA2%F0%9F"},
-        {"%F0%9F", 's', 1, 6, "\xF0\x9F"},
-        {"%FCA%82%A0", 'e', 1, 10, "%FCA\xA4\xA2"},
-    };
-    for (const SjisCase& c : cases) {
-        const ReadOutcome got = Read(ReadSjisRun, c.input, c.outCode);
-        EXPECT_EQ(got.result, c.result) << c.input;
-        EXPECT_EQ(got.consumed, c.consumed) << c.input;
-        EXPECT_EQ(got.output, c.output) << c.input;
-    }
+    ExpectReads(ReadSjisRun, {
+                                 {"%82%A0%F0%9Fx", 'e', 1, 12, "\xA4\xA2%F0%9F"},
+                                 {"%F0%9F", 's', 1, 6, "\xF0\x9F"},
+                                 {"%FCA%82%A0", 'e', 1, 10, "%FCA\xA4\xA2"},
+                             });
 }
 
 TEST(SjisToEuc, ConvertsTheJisX0208Area) {
