@@ -289,3 +289,23 @@ TEST_F(AppFixture, ShowsTheRunsStatusTextsInTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppFixture, ViewMenuTogglesTheStatusBar) {
+    bool checked = false;
+    EXPECT_TRUE(Frame()->IsCommandEnabled(ID_VIEW_STATUS_BAR, &checked));
+    EXPECT_TRUE(checked);
+    Alt('V');
+    Type("S");
+    Settle();
+    Frame()->IsCommandEnabled(ID_VIEW_STATUS_BAR, &checked);
+    EXPECT_FALSE(checked);
+    EXPECT_FALSE(ScreenShows("ﾚﾃﾞｨ"));
+    Alt('V');
+    Type("S");
+    Settle();
+    EXPECT_TRUE(ScreenShows("ﾚﾃﾞｨ"));
+}
+
+}  // namespace
