@@ -159,7 +159,7 @@ LRESULT CMainFrame::OnNextRecord(WPARAM, LPARAM) {
     ++m_nRecordCounter;
 
     const char* text = reinterpret_cast<const char*>(record);
-    if (PassesRecordFilter(text, g_RunSettings.cFilter)) {
+    if (PassesRecordFilter(text, length, g_RunSettings.cFilter)) {
         DecodeLine(record, m_pOutputRecord.get(), g_RunSettings.cOutCode);
         Sleep(m_runOptions.pauseMs);
         while (!g_bLineDone) Sleep(m_runOptions.pauseMs);

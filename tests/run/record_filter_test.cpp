@@ -1,0 +1,51 @@
+#include "run/record_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The filter must agree with a plain substring search wherever a marker stands.
+bool ContainsPlainly(const std::string& record, const char* marker) {
+    return record.find(marker) != std::string::npos;
+}
+
+TEST(RecordFilter, FindsMarkersAnywhereAsASubstringSearchWould) {
+    const char* const dropped[] = {"SEARCH /\\x", "GET /NULL."};
+    const std::string fillers[] = {"", "U", "\\", "GET /NULL", "SEARCH /\\", "xx U \\ NULL."};
+    for (const char* marker : dropped)
+        for (const std::string& before : fillers)
+            for (const std::string& after : fillers) {
+                const std::string record = before + marker + after;
+                EXPECT_EQ(PassesRecordFilter(record.data(), record.size(), 0), 0) << record;
+                const std::string cut = before + std::string(marker).substr(1) + after;
+                EXPECT_EQ(
+                    PassesRecordFilter(cut.data(), cut.size(), 0),
+                    !ContainsPlainly(cut, "SEARCH /\\x") && !ContainsPlainly(cut, "GET /NULL."))
+                    << cut;
+            }
+}
+
+TEST(RecordFilter, KeepsPageRequestsOnlyWithTheHtmlFilter) {
+    const struct {
+        const char* record;
+        int passes;
+    } cases[] = {
+        {"GET /index.html HTTP/1.1", 1},
+        {"GET / HTTP/1.0", 1},
+        {"GET /a.htm HTTP/1.0", 1},
+        {"GET /a.shtml HTTP/1.0", 1},
+        {"GET /favicon.ico HTTP/1.1", 1},
+        {"GET /a.gif HTTP/1.1", 0},
+        {"GET /a.HTML HTTP/1.1", 0},
+        {"GET /a.html?x=1 HTTP/1.1", 0},
+        {".html HTTP", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PassesRecordFilter(c.record, std::strlen(c.record), 'h'), c.passes) << c.record;
+}
+
+}  // namespace
