@@ -13,6 +13,8 @@ constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 24;
 constexpr int kEscapeWaitMs = 30;  // a lone ESC is the Escape key once no byte follows
 constexpr std::chrono::milliseconds kRepaintInterval{40};
+constexpr int kWheelUp = 64;  // mouse report buttons of the wheel
+constexpr int kWheelDown = 65;
 
 }  // namespace
 
@@ -36,8 +38,8 @@ void Desktop::UseScreenOnly(int width, int height) {
 }
 
 void Desktop::OnResize() {
-    int width = kDefaultWidth;
-    int height = kDefaultHeight;
+    int width = screen_.Width();  // without a terminal the screen keeps its size
+    int height = screen_.Height();
     if (terminal_) terminal::GetSize(&width, &height);
     screen_.Resize(width, height);
     shown_.reset();
@@ -108,7 +110,11 @@ void Desktop::DeliverKey(const KeyEvent& key) {
     if (target == nullptr) return;
     if (key.key == Key::kMouse) {
         const CellRect& r = target->GetCellRect();
-        if (key.press && r.Contains(key.x, key.y)) target->OnClick(key.x - r.x, key.y - r.y);
+        if (!key.press || !r.Contains(key.x, key.y)) return;
+        if (key.button == kWheelUp || key.button == kWheelDown)
+            target->OnWheel(key.x - r.x, key.y - r.y, key.button == kWheelUp ? -1 : 1);
+        else
+            target->OnClick(key.x - r.x, key.y - r.y);
         return;
     }
     target->OnKey(key);

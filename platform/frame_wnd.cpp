@@ -282,6 +282,11 @@ bool CFrameWnd::OnClick(int x, int y) {
     return false;
 }
 
+bool CFrameWnd::OnWheel(int x, int y, int steps) {
+    return m_pActiveView != nullptr && m_pActiveView->GetCellRect().Contains(x, y) &&
+           m_pActiveView->OnWheel(x, y, steps);
+}
+
 void CFrameWnd::PaintCaption(Screen& screen, const CellRect& r) {
     screen.Fill(r.x, r.y, r.width, kCaptionRows, kAttrReverse);
     screen.DrawText(r.x, r.y, kSystemBox, kAttrReverse);

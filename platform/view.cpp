@@ -1,5 +1,7 @@
 #include "platform/view.h"
 
+#include <algorithm>
+
 #include "platform/data_exchange.h"
 #include "platform/dialog_navigation.h"
 #include "platform/dialog_units.h"
@@ -64,8 +66,14 @@ void CFormView::Paint(Screen& screen) {
     surface_->Clear();
     surface_->SetCursor(0, 0, false);
     for (CWnd* child : Children()) child->Paint(*surface_);
-    ScrollToFocus();
     const CellRect& view = GetCellRect();
+    if (GetFocus() != followedFocus_ || view.width != followedWidth_ ||
+        view.height != followedHeight_) {
+        ScrollToFocus();
+        followedFocus_ = GetFocus();
+        followedWidth_ = view.width;
+        followedHeight_ = view.height;
+    }
     screen.Blit(*surface_, scrollX_, scrollY_, view.width, view.height, view.x, view.y);
     if (surface_->CursorVisible() && GetFocus() != nullptr && GetFocus()->GetParent() == this) {
         const int x = surface_->CursorX() - scrollX_ + view.x;
@@ -82,6 +90,14 @@ bool CFormView::OnKey(const KeyEvent& key) {
         return true;
     }
     return false;
+}
+
+bool CFormView::OnWheel(int /*x*/, int /*y*/, int steps) {
+    constexpr int kRowsPerStep = 3;
+    const int most = std::max(0, FormHeight() - GetCellRect().height);
+    scrollY_ = std::clamp(scrollY_ + steps * kRowsPerStep, 0, most);
+    InvalidateRect(nullptr);
+    return true;
 }
 
 bool CFormView::OnClick(int x, int y) {

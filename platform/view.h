@@ -45,6 +45,7 @@ class CFormView : public CView {
     void Paint(Screen& screen) override;
     bool OnKey(const KeyEvent& key) override;
     bool OnClick(int x, int y) override;
+    bool OnWheel(int x, int y, int steps) override;
 
   protected:
     virtual void DoDataExchange(CDataExchange* /*pDX*/) {}
@@ -57,4 +58,9 @@ class CFormView : public CView {
     std::unique_ptr<Screen> surface_;  // the whole form, drawn before the visible part is shown
     int scrollX_ = 0;
     int scrollY_ = 0;
+    // The focus and view size that the scroll position last followed: the form follows the
+    // focus when either changes, and otherwise stays where the wheel put it.
+    CWnd* followedFocus_ = nullptr;
+    int followedWidth_ = 0;
+    int followedHeight_ = 0;
 };

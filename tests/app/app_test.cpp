@@ -309,3 +309,27 @@ TEST_F(AppFixture, ViewMenuTogglesTheStatusBar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppFixture, WheelScrollsTheFormInASmallTerminal) {
+    Desktop::Get().UseScreenOnly(60, 16);
+    Desktop::Get().OnResize();
+    Settle();
+    ASSERT_FALSE(ScreenShows("favicon.ico"));
+    KeyEvent wheel;
+    wheel.key = Key::kMouse;
+    wheel.press = true;
+    wheel.button = 65;  // down
+    wheel.x = 10;
+    wheel.y = 8;
+    for (int k = 0; k < 4; ++k) Desktop::Get().InjectKey(wheel);
+    Settle();
+    EXPECT_TRUE(ScreenShows("favicon.ico")) << ScreenText();
+    wheel.button = 64;  // up, back to the top
+    for (int k = 0; k < 8; ++k) Desktop::Get().InjectKey(wheel);
+    Settle();
+    EXPECT_TRUE(ScreenShows("access_log")) << ScreenText();
+}
+
+}  // namespace
