@@ -59,6 +59,13 @@ bool AcceleratorKeyOf(const KeyEvent& key, unsigned* flags, UINT* vk) {
     }
 }
 
+// The part of a string resource before its first "\n"; "" for none.
+std::string FirstLine(const char* text) {
+    if (text == nullptr) return std::string();
+    const std::string all = text;
+    return all.substr(0, all.find('\n'));
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
@@ -81,10 +88,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* /*pParen
     if (!PreCreateWindow(cs)) return FALSE;
     m_pMenu = FindMenuResource(nIDResource);
     m_pAccel = FindAccelResource(nIDResource);
-    const char* documentString = FindStringResource(nIDResource);
-    m_strTitle = documentString != nullptr
-                     ? std::string(documentString).substr(0, std::string(documentString).find('\n'))
-                     : std::string();
+    m_strTitle = FirstLine(FindStringResource(nIDResource));  // the document string's title
     m_pCreateContext = pContext;
     Desktop& desktop = Desktop::Get();
     const bool created = CreateWindowObject(nullptr, 0, cs.style,
@@ -168,11 +172,8 @@ bool CFrameWnd::IsCommandEnabled(UINT id, bool* checked) {
 }
 
 void CFrameWnd::OnMenuSelect(UINT id) {
-    // The prompt is the part of the command's string before "\n"; no string, no prompt.
-    const char* text = id != 0 ? FindStringResource(id) : nullptr;
-    const std::string prompt =
-        text != nullptr ? std::string(text).substr(0, std::string(text).find('\n')) : "";
-    SetMessageText(prompt.c_str());
+    // The prompt is the command string's first line; no string, no prompt.
+    SetMessageText(FirstLine(id != 0 ? FindStringResource(id) : nullptr).c_str());
 }
 
 void CFrameWnd::OnMenuClosed() { SetMessageText(AFX_IDS_IDLEMESSAGE); }
