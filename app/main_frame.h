@@ -55,7 +55,7 @@ class CMainFrame : public CFrameWnd {
     bool OpenLog(const char* logName);
     bool OpenOutput(const char* outputName);
     void ZeroForNextRecord(size_t length);
-    bool WriteRecord();
+    bool WriteRecord(size_t length);
 
     // Run state, reset at the start of every run.
     std::unique_ptr<TextInput> m_pInput;

@@ -40,7 +40,7 @@ int DecodeEscape(const unsigned char* p, unsigned char* out, char outCode, Reade
 
 }  // namespace
 
-void DecodeLine(const unsigned char* in, unsigned char* out, char outCode) {
+int DecodeLine(const unsigned char* in, unsigned char* out, char outCode) {
     int i = 0;
     int o = 0;
     bool inValue = false;
@@ -81,4 +81,5 @@ void DecodeLine(const unsigned char* in, unsigned char* out, char outCode) {
         ++i;
     }
     g_bLineDone = 1;
+    return o;
 }

@@ -160,10 +160,10 @@ LRESULT CMainFrame::OnNextRecord(WPARAM, LPARAM) {
 
     const char* text = reinterpret_cast<const char*>(record);
     if (PassesRecordFilter(text, length, g_RunSettings.cFilter)) {
-        DecodeLine(record, m_pOutputRecord.get(), g_RunSettings.cOutCode);
+        const int decoded = DecodeLine(record, m_pOutputRecord.get(), g_RunSettings.cOutCode);
         Sleep(m_runOptions.pauseMs);
         while (!g_bLineDone) Sleep(m_runOptions.pauseMs);
-        if (!WriteRecord()) {
+        if (!WriteRecord(static_cast<size_t>(decoded))) {
             FailRun(kTextOutputWriteFailed, m_strOutputName);
             return 0;
         }
@@ -188,9 +188,11 @@ void CMainFrame::ZeroForNextRecord(size_t length) {
     m_nInputUsed = length;
 }
 
-bool CMainFrame::WriteRecord() {
+// Writes the decoded record (as "%s" would: the decoder writes no NUL, so its length is the
+// string's) and flushes it when the run asks for that.
+bool CMainFrame::WriteRecord(size_t length) {
     const char* out = reinterpret_cast<const char*>(m_pOutputRecord.get());
-    if (!m_pOutput->Write(out, std::strlen(out))) return false;
+    if (!m_pOutput->Write(out, length)) return false;
     return !m_runOptions.flushEveryRecord || m_pOutput->Flush();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -43,8 +44,10 @@ std::string Decode(const std::string& record, char outCode, bool eucKana) {
     g_RunSettings.bEucKana = eucKana;
     g_bKanjiSeen = 0;
     g_bLineDone = 0;
-    DecodeLine(in.data(), out.data(), outCode);
+    const int written = DecodeLine(in.data(), out.data(), outCode);
     EXPECT_EQ(g_bLineDone, 1);
+    EXPECT_EQ(static_cast<size_t>(written), std::strlen(reinterpret_cast<const char*>(out.data())))
+        << record;
     g_RunSettings.bEucKana = false;
     g_bKanjiSeen = 0;
     return std::string(reinterpret_cast<const char*>(out.data()));

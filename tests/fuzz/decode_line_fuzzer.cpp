@@ -57,8 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<unsigned char> out(length + 1, 0);
 
     g_bLineDone = 0;
-    DecodeLine(record.data(), out.data(), outCode);
+    const int written = DecodeLine(record.data(), out.data(), outCode);
     const size_t produced = std::strlen(reinterpret_cast<const char*>(out.data()));
+    if (written < 0 || static_cast<size_t>(written) != produced)
+        Fail("the length returned is not the output's", record.data(), length);
 
     if (g_bLineDone != 1) Fail("g_bLineDone not set", record.data(), length);
     if (produced > length) Fail("output longer than the record", record.data(), length);
