@@ -1,6 +1,7 @@
 #include "run/record_filter.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "decode/run_settings.h"
 
@@ -10,7 +11,7 @@ namespace {
 // that byte with memchr and compares the marker around it, which is several times cheaper
 // per record than a general substring search.
 struct Marker {
-    const char* text;
+    std::string_view text;
     size_t anchor;
 };
 
@@ -25,7 +26,7 @@ const Marker kDroppedRequestMarkers[] = {
 };
 
 bool Contains(const char* record, size_t length, const Marker& marker) {
-    const size_t size = std::strlen(marker.text);
+    const size_t size = marker.text.size();
     if (length < size) return false;
     const char anchor = marker.text[marker.anchor];
     // The anchor can stand from marker.anchor up to the last place the whole marker fits.
@@ -35,7 +36,7 @@ bool Contains(const char* record, size_t length, const Marker& marker) {
         const char* hit = static_cast<const char*>(
             std::memchr(from, anchor, static_cast<size_t>(last - from) + 1));
         if (hit == nullptr) return false;
-        if (std::memcmp(hit - marker.anchor, marker.text, size) == 0) return true;
+        if (std::memcmp(hit - marker.anchor, marker.text.data(), size) == 0) return true;
         from = hit + 1;
     }
     return false;
