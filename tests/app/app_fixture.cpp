@@ -32,9 +32,8 @@ std::string Cp932(const std::string& utf8) {
 }
 
 void AppFixture::SetUp() {
-    char pattern[] = "/tmp/marovane-app-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = folder_.Path();
+    ASSERT_FALSE(dir_.empty());
     setenv("XDG_CONFIG_HOME", (dir_ + "/config").c_str(), 1);
     Desktop::Get().UseScreenOnly(kScreenWidth, kScreenHeight);
     CMainFrame::SetDefaultPause(0);
@@ -44,10 +43,7 @@ void AppFixture::SetUp() {
     Settle();
 }
 
-void AppFixture::TearDown() {
-    Settle();
-    std::filesystem::remove_all(dir_);
-}
+void AppFixture::TearDown() { Settle(); }
 
 void AppFixture::Type(const std::string& utf8) {
     for (size_t at = 0; at < utf8.size();) {

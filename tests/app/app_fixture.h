@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/marovane_view.h"
 #include "platform/terminal_input.h"
+#include "tests/support/temp_folder.h"
 
 // The program started on a screen of cells without a terminal: tests type keys, let the
 // program deliver them, and look at the screen and the run settings.
@@ -32,6 +33,7 @@ class AppFixture : public testing::Test {
     CMainFrame* Frame() const;
     CMarovaneView* View() const;
 
+    TempFolder folder_{"marovane-app"};
     std::string dir_;
 };
 

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 struct Outcome {
@@ -19,20 +21,13 @@ struct Outcome {
 class ConvCli : public testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/marovane-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = folder_.Path();
+        ASSERT_FALSE(dir_.empty());
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+        folder_.Write(name, bytes);
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream file(dir_ + "/" + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    }
+    std::string Read(const std::string& name) const { return folder_.Read(name); }
 
     // Runs marovane-conv with the arguments (shell words) in the temporary folder.
     Outcome Run(const std::string& arguments, const std::string& input = "") const {
@@ -43,6 +38,7 @@ class ConvCli : public testing::Test {
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(".stdout"), Read(".stderr")};
     }
 
+    TempFolder folder_{"marovane-cli"};
     std::string dir_;
 };
 

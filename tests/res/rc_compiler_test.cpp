@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 struct Outcome {
@@ -20,21 +22,14 @@ struct Outcome {
 class RcCompiler : public testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/marovane-rc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = folder_.Path();
+        ASSERT_FALSE(dir_.empty());
         ASSERT_EQ(mkdir((dir_ + "/inc").c_str(), 0700), 0);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+        folder_.Write(name, bytes);
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream file(dir_ + "/" + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    }
+    std::string Read(const std::string& name) const { return folder_.Read(name); }
 
     // Compiles the script as test.rc, with inc/ as the include directory.
     Outcome Compile(const std::string& script) const {
@@ -45,6 +40,7 @@ class RcCompiler : public testing::Test {
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("err.txt"), Read("out.cpp")};
     }
 
+    TempFolder folder_{"marovane-rc"};
     std::string dir_;
 };
 

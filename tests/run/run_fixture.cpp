@@ -1,20 +1,14 @@
 #include "tests/run/run_fixture.h"
 
-#include <stdlib.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "decode/run_settings.h"
 #include "platform/message_queue.h"
 #include "res/resource.h"
 
 void RunFixture::SetUp() {
-    char pattern[] = "/tmp/marovane-run-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = folder_.Path();
+    ASSERT_FALSE(dir_.empty());
     g_RunSettings = RunSettings{};
     g_RunSettings.cOutCode = 's';
     ASSERT_TRUE(frame_.CreateWithoutWindow());
@@ -23,25 +17,15 @@ void RunFixture::SetUp() {
     SetLog("access_log");
 }
 
-void RunFixture::TearDown() {
-    PumpUntilIdle();
-    std::filesystem::remove_all(dir_);
-}
+void RunFixture::TearDown() { PumpUntilIdle(); }
 
 std::string RunFixture::WriteFile(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    return folder_.Write(name, bytes);
 }
 
-std::string RunFixture::ReadFile(const std::string& name) const {
-    std::ifstream file(dir_ + "/" + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
+std::string RunFixture::ReadFile(const std::string& name) const { return folder_.Read(name); }
 
-bool RunFixture::Exists(const std::string& name) const {
-    return std::filesystem::exists(dir_ + "/" + name);
-}
+bool RunFixture::Exists(const std::string& name) const { return folder_.Exists(name); }
 
 void RunFixture::SetLog(const std::string& name) {
     std::strcpy(g_RunSettings.szFolder, dir_.c_str());

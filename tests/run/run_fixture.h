@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "tests/support/temp_folder.h"
 
 // A main frame without a window, a temporary folder for logs, and the shipped code table:
 // tests write a log, post the convert command and pump the frame's messages.
@@ -28,6 +29,7 @@ class RunFixture : public testing::Test {
     // Converts a log of these bytes and returns the output file's bytes.
     std::string ConvertLog(const std::string& bytes);
 
+    TempFolder folder_{"marovane-run"};
     std::string dir_;
     CMainFrame frame_;
 };
