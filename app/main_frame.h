@@ -8,12 +8,13 @@
 #include "platform/frame_wnd.h"
 #include "platform/status_bar.h"
 #include "platform/text_stream.h"
+#include "run/record_buffer.h"
 #include "run/run_constants.h"
 #include "run/run_options.h"
 
 // Where a run stands, for a front-end's progress report.
 struct RunProgress {
-    int records;
+    int64_t records;
     int64_t bytesRead;
     int64_t totalBytes;  // -1 when unknown
 };
@@ -50,11 +51,12 @@ class CMainFrame : public CFrameWnd {
     void ShowStatus(const char* text);
     // Ends the run at once: releases everything and shows what failed. Returns false.
     bool FailRun(const char* format, const std::string& name);
+    bool FailRunWithText(const char* text);
     void ReleaseRun();
     bool LoadTable();
     bool OpenLog(const char* logName);
     bool OpenOutput(const char* outputName);
-    void ZeroForNextRecord(size_t length);
+    void ConvertRecord();
     bool WriteRecord(size_t length);
 
     // Run state, reset at the start of every run.
@@ -62,10 +64,9 @@ class CMainFrame : public CFrameWnd {
     std::unique_ptr<TextOutput> m_pOutput;
     int m_nRecordBufferSize = 0;
     std::unique_ptr<unsigned char[]> m_pCodeTableImage;
-    std::unique_ptr<unsigned char[]> m_pInputRecord;
-    std::unique_ptr<unsigned char[]> m_pOutputRecord;
-    int m_nRecordCounter = 0;
-    size_t m_nInputUsed = 0;   // bytes of the input buffer that may be non-zero
+    std::unique_ptr<RecordBuffer> m_pInputRecord;
+    std::unique_ptr<RecordBuffer> m_pOutputRecord;
+    int64_t m_nRecordCounter = 0;
     std::string m_strLogName;  // names for the status texts (CP932)
     std::string m_strOutputName;
     RunOutcome m_runOutcome = RunOutcome::kNone;

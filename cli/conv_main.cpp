@@ -2,6 +2,7 @@
 // driving the main frame through its posted messages without drawing it.
 #include <unistd.h>
 
+#include <cinttypes>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -81,7 +82,7 @@ bool Convert(CMainFrame& frame, const ConvOptions& options, const std::string& l
 
     const bool succeeded = frame.GetRunOutcome() == RunOutcome::kSucceeded;
     if (!succeeded || !options.quiet)
-        std::fprintf(stderr, "%s: %s: %s (%d records)\n", kProgram, log.c_str(),
+        std::fprintf(stderr, "%s: %s: %s (%" PRId64 " records)\n", kProgram, log.c_str(),
                      ForTerminal(frame.GetStatusText()).c_str(), frame.GetRunProgress().records);
     return succeeded;
 }

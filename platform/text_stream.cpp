@@ -103,7 +103,7 @@ void TextInput::Attach(int fd, bool owns) {
     fd_ = fd;
     ownsFd_ = owns;
     ended_ = false;
-    pendingCr_ = false;
+    held_ = 0;
     error_ = 0;
     raw_ = 0;
     size_ = RegularFileSize(fd);
@@ -114,29 +114,22 @@ bool TextInput::Refill() {
     begin_ = end_ = 0;
     if (fd_ < 0 || ended_ || error_ != 0) return false;
 
-    // A CR held back from the last read goes first; the byte after it decides whether it stays.
-    const size_t held = pendingCr_ ? 1 : 0;
-    if (pendingCr_) buffer_[0] = kCr;
-    pendingCr_ = false;
+    // A byte held back from the last read goes first: the bytes after it decide its fate.
+    const size_t held = held_ != 0 ? 1 : 0;
+    if (held != 0) buffer_[0] = held_;
+    held_ = 0;
     const ssize_t got = ReadRetrying(fd_, buffer_ + held, kBufferSize);
     if (got < 0) {
         error_ = errno;
         return false;
     }
     raw_ += got;
-    const size_t fresh = static_cast<size_t>(got);
-    size_t n = held + fresh;
-    ended_ = fresh == 0;
-    if (const void* mark = memchr(buffer_ + held, kEndOfText, fresh)) {
-        n = static_cast<size_t>(static_cast<const char*>(mark) - buffer_);
-        ended_ = true;
-    }
-    if (!ended_ && buffer_[n - 1] == kCr) {
-        pendingCr_ = true;
-        --n;
-    }
+    size_t n = held + static_cast<size_t>(got);
+    ended_ = got == 0;
+    if (ended_ && n > 0 && buffer_[n - 1] == kEndOfText) --n;  // the old end mark, dropped
+    if (!ended_ && (buffer_[n - 1] == kCr || buffer_[n - 1] == kEndOfText)) held_ = buffer_[--n];
     end_ = DropCrBeforeLf(buffer_, n);
-    // A read of a lone CR yields nothing yet, but the input goes on.
+    // A read of one held byte yields nothing yet, but the input goes on.
     return end_ > 0 || !ended_;
 }
 

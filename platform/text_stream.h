@@ -4,9 +4,10 @@
 #include <cstdint>
 
 // Streams with the original platform's text-mode translation, on POSIX file descriptors.
-// Reading drops a CR that comes right before an LF (also across refills), keeps every other
-// CR, and ends the input at a byte 0x1A: nothing after it is read. Writing turns every LF into
-// CR LF. Opening takes no lock, so other readers and writers are never shut out.
+// Reading drops a CR that comes right before an LF (also across refills) and keeps every other
+// CR; a byte 0x1A is data, but as the very last byte of the input it is the old end-of-file
+// mark of text files and is dropped. Writing turns every LF into CR LF. Opening takes no lock, so
+// other readers and writers are never shut out.
 
 class TextInput {
   public:
@@ -23,8 +24,8 @@ class TextInput {
     bool IsOpen() const { return fd_ >= 0; }
 
     // The translated bytes ready to read, refilling the buffer when it is empty; *available is
-    // never 0 when the result is not null. Null at the end of the input (the end of the file
-    // or a 0x1A) and after a read error (Failed()).
+    // never 0 when the result is not null. Null at the end of the input and after a read error
+    // (Failed()).
     const char* Peek(size_t* available);
     // Takes n bytes of what Peek offered.
     void Consume(size_t n);
@@ -41,8 +42,8 @@ class TextInput {
     static constexpr size_t kBufferSize = 1 << 16;
     int fd_ = -1;
     bool ownsFd_ = false;
-    bool ended_ = false;      // end of file or 0x1A seen: no more raw reads
-    bool pendingCr_ = false;  // a CR ended the last raw read; the next byte decides
+    bool ended_ = false;  // end of file seen: no more raw reads
+    char held_ = 0;       // a CR or 0x1A that ended the last raw read; what follows decides
     int error_ = 0;
     int64_t raw_ = 0;
     int64_t size_ = -1;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "decode/code_table.h"
+#include "decode/code_table_check.h"
 #include "platform/text_stream.h"
 
 namespace {
@@ -21,7 +22,8 @@ int ReadTable(const std::string& path, unsigned char* image, size_t* got) {
 
 }  // namespace
 
-TableLoad LoadCodeTable(const std::string& path, unsigned char* image, std::string* usedPath) {
+TableLoad LoadCodeTable(const std::string& path, unsigned char* image, std::string* usedPath,
+                        int* badRecord) {
     size_t got = 0;
     *usedPath = path.empty() ? kTableName : path;
     int error = ReadTable(*usedPath, image, &got);
@@ -32,6 +34,7 @@ TableLoad LoadCodeTable(const std::string& path, unsigned char* image, std::stri
     if (error == ENOENT) return TableLoad::kMissing;
     if (error != 0) return TableLoad::kUnreadable;
     if (got < static_cast<size_t>(kCodeTableBytes)) return TableLoad::kShort;
+    if (!CheckCodeTable(image, got, badRecord)) return TableLoad::kDamaged;
     IndexCodeTable(image, got);
     return TableLoad::kLoaded;
 }

@@ -35,14 +35,14 @@ const SplitFormat& Split(const char* format) {
 
 }  // namespace
 
-void FormatCount(char* buffer, size_t size, const char* format, int value) {
+void FormatCount(char* buffer, size_t size, const char* format, int64_t value) {
     if (size == 0) return;
     char* at = buffer;
     char* const end = buffer + size - 1;
     const SplitFormat& split = Split(format);
     Append(&at, end, format, split.prefix);
     if (split.suffix != nullptr) {
-        char digits[16];
+        char digits[24];
         const std::to_chars_result number = std::to_chars(digits, digits + sizeof digits, value);
         Append(&at, end, digits, static_cast<size_t>(number.ptr - digits));
         Append(&at, end, split.suffix, split.suffixLength);

@@ -26,6 +26,16 @@ std::unique_ptr<unsigned char[]> AllocateZeroed(size_t size) {
     return std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[size]());
 }
 
+// A record buffer of the run's starting size, or none when memory is short.
+std::unique_ptr<RecordBuffer> AllocateRecordBuffer(size_t size, size_t margin) {
+    std::unique_ptr<RecordBuffer> buffer(new (std::nothrow) RecordBuffer(size, margin));
+    if (buffer && !buffer->IsAllocated()) buffer.reset();
+    return buffer;
+}
+
+// The decoder never writes more than the record it reads.
+size_t DecodedCapacityFor(size_t recordLength) { return recordLength + 1; }
+
 // A name of this system shown in a status text: CP932, as every text of the window.
 std::string DisplayName(const std::string& localName) {
     std::string cp932;
@@ -40,9 +50,13 @@ void CMainFrame::ShowStatus(const char* text) {
 }
 
 bool CMainFrame::FailRun(const char* format, const std::string& name) {
-    ReleaseRun();
     char text[kStatusTextSize + kNameBufferSize];
     std::snprintf(text, sizeof text, format, name.c_str());
+    return FailRunWithText(text);
+}
+
+bool CMainFrame::FailRunWithText(const char* text) {
+    ReleaseRun();
     ShowStatus(text);
     m_runOutcome = RunOutcome::kFailed;
     return false;
@@ -67,9 +81,8 @@ void CMainFrame::OnConvertAndSave() {
     }
     ShowStatus(kTextRunStarted);
     m_runOutcome = RunOutcome::kRunning;
-    m_nRecordCounter = 0;
+    m_nRecordCounter = m_runOptions.recordCounterStart;
     m_nRecordBufferSize = kRecordBufferSize;
-    m_nInputUsed = 0;
 
     m_pCodeTableImage = AllocateZeroed(kCodeTableImageSize);
     if (!m_pCodeTableImage) {
@@ -77,8 +90,9 @@ void CMainFrame::OnConvertAndSave() {
         return;
     }
     if (!LoadTable()) return;
-    m_pInputRecord = AllocateZeroed(static_cast<size_t>(m_nRecordBufferSize) + kLookAheadMargin);
-    m_pOutputRecord = AllocateZeroed(static_cast<size_t>(m_nRecordBufferSize));
+    const size_t size = static_cast<size_t>(m_nRecordBufferSize);
+    m_pInputRecord = AllocateRecordBuffer(size, kLookAheadMargin);
+    m_pOutputRecord = AllocateRecordBuffer(DecodedCapacityFor(size), 0);
     if (!m_pInputRecord || !m_pOutputRecord) {
         FailRun(kTextNoMemory, "");
         return;
@@ -88,7 +102,8 @@ void CMainFrame::OnConvertAndSave() {
 
 bool CMainFrame::LoadTable() {
     std::string path;
-    switch (LoadCodeTable(m_runOptions.codeTablePath, m_pCodeTableImage.get(), &path)) {
+    int badRecord = 0;
+    switch (LoadCodeTable(m_runOptions.codeTablePath, m_pCodeTableImage.get(), &path, &badRecord)) {
         case TableLoad::kLoaded:
             return true;
         case TableLoad::kMissing:
@@ -97,6 +112,12 @@ bool CMainFrame::LoadTable() {
             return FailRun(kTextTableUnreadable, DisplayName(path));
         case TableLoad::kShort:
             return FailRun(kTextTableShort, DisplayName(path));
+        case TableLoad::kDamaged: {
+            char text[kStatusTextSize + kNameBufferSize];
+            std::snprintf(text, sizeof text, kTextTableDamaged, DisplayName(path).c_str(),
+                          badRecord);
+            return FailRunWithText(text);
+        }
     }
     return false;
 }
@@ -143,32 +164,29 @@ bool CMainFrame::OpenOutput(const char* outputName) {
     return true;
 }
 
+// A record is a whole line, however long: a line that goes on past the block read is carried
+// on by the next message, so the window keeps answering while a very long line comes in.
 LRESULT CMainFrame::OnNextRecord(WPARAM, LPARAM) {
-    g_bLineDone = 0;
-    unsigned char* record = m_pInputRecord.get();
-    const size_t length =
-        ReadRecord(*m_pInput, record, static_cast<size_t>(m_nRecordBufferSize) - 1);
-    ZeroForNextRecord(length);
-    if (length == 0) {
-        if (m_pInput->Failed())
-            FailRun(kTextLogReadFailed, m_strLogName);
-        else
+    if (m_pInputRecord->Length() == 0) g_bLineDone = 0;
+    switch (ReadRecordBlock(*m_pInput, m_pInputRecord.get())) {
+        case RecordStep::kPartial:
+            PostMessage(UM_NEXT_RECORD);
+            return 0;
+        case RecordStep::kEndOfLog:
             PostMessage(UM_FINISH);
-        return 0;
+            return 0;
+        case RecordStep::kReadFailed:
+            FailRun(kTextLogReadFailed, m_strLogName);
+            return 0;
+        case RecordStep::kNoMemory:
+            FailRun(kTextNoMemory, "");
+            return 0;
+        case RecordStep::kComplete:
+            break;
     }
     ++m_nRecordCounter;
-
-    const char* text = reinterpret_cast<const char*>(record);
-    if (PassesRecordFilter(text, length, g_RunSettings.cFilter)) {
-        const int decoded = DecodeLine(record, m_pOutputRecord.get(), g_RunSettings.cOutCode);
-        Sleep(m_runOptions.pauseMs);
-        while (!g_bLineDone) Sleep(m_runOptions.pauseMs);
-        if (!WriteRecord(static_cast<size_t>(decoded))) {
-            FailRun(kTextOutputWriteFailed, m_strOutputName);
-            return 0;
-        }
-    }
-    g_bKanjiSeen = 0;
+    ConvertRecord();
+    if (m_runOutcome != RunOutcome::kRunning) return 0;
 
     char status[kStatusTextSize];
     FormatCount(status, sizeof status, kTextRecordDone, m_nRecordCounter);
@@ -177,21 +195,33 @@ LRESULT CMainFrame::OnNextRecord(WPARAM, LPARAM) {
     return 0;
 }
 
-// Zeroes what the decoder may look at beyond the new record (what the previous record used,
-// and the look-ahead margin) and the output it may have left: the same as zero-filling both
-// buffers, at a cost that follows the record's length.
-void CMainFrame::ZeroForNextRecord(size_t length) {
-    const size_t dirty = std::max(m_nInputUsed, length);
-    std::memset(m_pInputRecord.get() + length, 0, dirty - length + kLookAheadMargin);
-    std::memset(m_pOutputRecord.get(), 0,
-                std::min(dirty + 1, static_cast<size_t>(m_nRecordBufferSize)));
-    m_nInputUsed = length;
+// Filters, decodes and writes the record read, then makes both buffers ready for the next.
+void CMainFrame::ConvertRecord() {
+    RecordBuffer& record = *m_pInputRecord;
+    RecordBuffer& decoded = *m_pOutputRecord;
+    const char* text = reinterpret_cast<const char*>(record.Data());
+    bool written = true;
+    if (PassesRecordFilter(text, record.Length(), g_RunSettings.cFilter)) {
+        if (!decoded.Reserve(DecodedCapacityFor(record.Length()))) {
+            FailRun(kTextNoMemory, "");
+            return;
+        }
+        const int length = DecodeLine(record.Data(), decoded.Data(), g_RunSettings.cOutCode);
+        decoded.SetLength(static_cast<size_t>(length));
+        Sleep(m_runOptions.pauseMs);
+        while (!g_bLineDone) Sleep(m_runOptions.pauseMs);
+        written = WriteRecord(decoded.Length());
+    }
+    g_bKanjiSeen = 0;
+    record.Clear();
+    decoded.Clear();
+    if (!written) FailRun(kTextOutputWriteFailed, m_strOutputName);
 }
 
 // Writes the decoded record (as "%s" would: the decoder writes no NUL, so its length is the
 // string's) and flushes it when the run asks for that.
 bool CMainFrame::WriteRecord(size_t length) {
-    const char* out = reinterpret_cast<const char*>(m_pOutputRecord.get());
+    const char* out = reinterpret_cast<const char*>(m_pOutputRecord->Data());
     if (!m_pOutput->Write(out, length)) return false;
     return !m_runOptions.flushEveryRecord || m_pOutput->Flush();
 }

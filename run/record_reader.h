@@ -1,11 +1,19 @@
 #pragma once
 
-#include <cstddef>
+#include "run/record_buffer.h"
 
 class TextInput;
 
-// Reads the next record of the log into `record` as fgets(record, capacity) reads a line: up
-// to and including the first LF, or capacity - 1 bytes when the line is longer (the rest is
-// the next record). NUL bytes are dropped as they are read and do not count. Writes no NUL.
-// Returns the record's length: 0 at the end of the input or after a read error.
-size_t ReadRecord(TextInput& input, unsigned char* record, size_t capacity);
+// How far reading a record has come.
+enum class RecordStep {
+    kPartial,     // the line goes on beyond what was read: read again
+    kComplete,    // a whole line, up to and including its LF, or the log's last line without one
+    kEndOfLog,    // nothing was left to read
+    kReadFailed,  // the log could not be read (input.Error() says why)
+    kNoMemory,    // the line does not fit in memory
+};
+
+// Adds at most one block of the log (what the input holds ready) to `record`, so that a
+// caller that must stay responsive gets control back between blocks of a very long line.
+// NUL bytes are dropped as they are read.
+RecordStep ReadRecordBlock(TextInput& input, RecordBuffer* record);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // How a front-end runs the conversion, beside the settings of the form.
@@ -18,6 +19,8 @@ struct RunOptions {
     // The output as a path of this system, "-" for standard output; empty: the log's name
     // with ".txt" appended, beside it.
     std::string outputPath;
+    // Where the record counter starts: lets a test reach counts past 2^31 without 2^31 records.
+    int64_t recordCounterStart = 0;
 };
 
 // The longest pause a front-end accepts, in milliseconds.

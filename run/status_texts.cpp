@@ -12,6 +12,7 @@ const char kTextNoMemory[] = "メモリが足りません。";
 const char kTextTableMissing[] = "コードテーブル %s が見つかりません。";
 const char kTextTableUnreadable[] = "コードテーブル %s を読み込めませんでした。";
 const char kTextTableShort[] = "コードテーブル %s が短すぎます。";
+const char kTextTableDamaged[] = "コードテーブル %s の %d 番目のレコードが正しくありません。";
 const char kTextLogOpenFailed[] = "ログファイル %s を開けませんでした。";
 const char kTextOutputOpenFailed[] = "出力ファイル %s を作成できませんでした。";
 const char kTextLogReadFailed[] = "ログファイル %s を読み込めませんでした。";

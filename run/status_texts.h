@@ -1,7 +1,7 @@
 #pragma once
 
 // The texts the run shows in the status bar, as CP932 byte strings. Those with "%s" take a
-// file name (CP932), those with "%d" the record counter.
+// file name (CP932), kTextRecordDone's "%d" the record counter.
 
 extern const char kTextRunStarted[];
 extern const char kTextRecordDone[];
@@ -13,6 +13,7 @@ extern const char kTextNoMemory[];
 extern const char kTextTableMissing[];
 extern const char kTextTableUnreadable[];
 extern const char kTextTableShort[];
+extern const char kTextTableDamaged[];  // "%s" the table, "%d" its first bad record
 extern const char kTextLogOpenFailed[];
 extern const char kTextOutputOpenFailed[];
 extern const char kTextLogReadFailed[];

@@ -93,7 +93,7 @@ class TextStreams : public testing::Test {
     std::string dir_;
 };
 
-TEST_F(TextStreams, InputDropsCrBeforeLfOnlyAndEndsAtControlZ) {
+TEST_F(TextStreams, InputDropsCrBeforeLfOnlyAndControlZOnlyAsTheLastByte) {
     const struct {
         std::string file;
         std::string text;
@@ -103,9 +103,11 @@ TEST_F(TextStreams, InputDropsCrBeforeLfOnlyAndEndsAtControlZ) {
         {"a\rb\n\r", "a\rb\n\r"},  // a lone CR and a CR ending the file stay
         {"a\r\r\nb", "a\r\nb"},
         {"\r\n\r\n", "\n\n"},
-        {"ab\x1A\r\ncd\r\n", "ab"},  // nothing after the mark is read
-        {"\x1A", ""},
+        {"ab\x1A\r\ncd\r\n", "ab\x1A\ncd\n"},  // 0x1A inside the text is data
+        {"\x1A", ""},                          // as the last byte it is the end mark
         {"a\r\x1A", "a\r"},
+        {"a\n\x1A\x1A", "a\n\x1A"},
+        {"\x1A\r\n", "\x1A\n"},
         {std::string("a\0b\r\n\0", 6), std::string("a\0b\n\0", 5)},
     };
     for (const auto& c : cases)
@@ -123,6 +125,7 @@ TEST_F(TextStreams, InputJoinsACrEndingOneRefillWithTheNext) {
         {"\r\r\n", "\r\n"},
         {"\r", "\r"},
         {"\r\x1A", "\r"},
+        {"\x1A\x1A", "\x1A"},
     };
     for (const auto& c : cases) {
         const std::string path = WriteFile("big.txt", filler + c.tail);
@@ -137,7 +140,7 @@ TEST_F(TextStreams, InputJoinsACrEndingOneRefillWithTheNext) {
 }
 
 // Each write to the pipe arrives as one read, so the test decides where reads end.
-TEST_F(TextStreams, InputFromAPipeHoldsACrUntilTheNextReadAndStopsAtControlZ) {
+TEST_F(TextStreams, InputFromAPipeHoldsACrOrControlZUntilTheNextRead) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     TextInput input;
@@ -148,7 +151,12 @@ TEST_F(TextStreams, InputFromAPipeHoldsACrUntilTheNextReadAndStopsAtControlZ) {
     const struct {
         std::string written;
         std::string offered;
-    } reads[] = {{"a\r", "a"}, {"\nb\r", "\nb"}, {"c\x1A", "\rc"}};
+    } reads[] = {{"a\r", "a"},
+                 {"\nb\r", "\nb"},
+                 {"c\x1A", "\rc"},
+                 {"d\x1A",
+                  "\x1A"
+                  "d"}};
     for (const auto& read : reads) {
         ASSERT_EQ(write(ends[1], read.written.data(), read.written.size()),
                   static_cast<ssize_t>(read.written.size()));
@@ -158,11 +166,10 @@ TEST_F(TextStreams, InputFromAPipeHoldsACrUntilTheNextReadAndStopsAtControlZ) {
         EXPECT_EQ(std::string(bytes, available), read.offered);
         input.Consume(available);
     }
-    ASSERT_EQ(write(ends[1], "after\r\n", 7), 7);
     close(ends[1]);
     size_t available = 0;
-    EXPECT_EQ(input.Peek(&available), nullptr);
-    EXPECT_EQ(input.BytesRead(), 7);  // the bytes after the mark stay in the pipe
+    EXPECT_EQ(input.Peek(&available), nullptr);  // the last 0x1A was the end mark
+    EXPECT_EQ(input.BytesRead(), 9);
 }
 
 TEST_F(TextStreams, OutputWritesEveryLfAsCrLfAcrossBufferFills) {

@@ -60,10 +60,13 @@ TEST_F(RunFixture, FiltersRecords) {
 
 TEST_F(RunFixture, TranslatesLineEndsLikeTextModeStreams) {
     EXPECT_EQ(ConvertLog("a\r\nb\rc\n\r\n"), "a\r\nb\rc\r\n\r\n");
+    // 0x1A is data, but the last byte of a log it is the old end-of-file mark.
     EXPECT_EQ(ConvertLog("a\nb\x1A"
-                         "c\nd\n"),
-              "a\r\nb");  // 0x1A ends the log
-    EXPECT_EQ(frame_.GetRunProgress().records, 2);
+                         "c\nd\n\x1A"),
+              "a\r\nb\x1A"
+              "c\r\nd\r\n");
+    EXPECT_EQ(frame_.GetRunProgress().records, 3);
+    EXPECT_EQ(ConvertLog("GET /b\x1AHTTP/1.0\n\x1A\x1A"), "GET /b\x1AHTTP/1.0\r\n\x1A");
 }
 
 TEST_F(RunFixture, ConvertsTheLastLineWithoutALineEnd) {
@@ -72,13 +75,61 @@ TEST_F(RunFixture, ConvertsTheLastLineWithoutALineEnd) {
     EXPECT_EQ(frame_.GetStatusText(), "終わりました。");
 }
 
-TEST_F(RunFixture, SplitsLinesLongerThanTheRecordBuffer) {
-    const std::string exact(65534, 'x');
-    EXPECT_EQ(ConvertLog(exact + "\n"), exact + "\r\n");
-    EXPECT_EQ(frame_.GetRunProgress().records, 2);  // the LF is a record of its own
-    const std::string longer(70000, 'y');
-    EXPECT_EQ(ConvertLog(longer + "\nz\n"), longer + "\r\nz\r\n");
-    EXPECT_EQ(frame_.GetRunProgress().records, 3);
+// However long a line, it is one record: filtered, decoded, written and counted once.
+TEST_F(RunFixture, ALineOfAnyLengthIsOneRecord) {
+    const auto line = [](size_t length, const std::string& head = "",
+                         const std::string& tail = "") {
+        return head + std::string(length - head.size() - tail.size(), 'u') + tail;
+    };
+    const std::string page = line(70000, "GET /index.html HTTP/1.1 \"", "\"");
+    const std::string pageInTail = line(200000, "", " GET /a.html HTTP/1.1");
+    const std::string worm = line(70000, "GET /NULL.");
+    const std::string wormInTail = line(140000, "", "GET /NULL.printer");
+    // An escape and a "+" across the old 65534-byte cut.
+    const std::string straddling = line(65530) + "%E3%81%82+" + line(10);
+    const std::string straddlingOut = line(65530) + "\x82\xA0 " + line(10);
+    const struct {
+        char filter;
+        std::string log;
+        std::string output;
+        int64_t records;
+    } cases[] = {
+        {0, line(65534) + "\n", line(65534) + "\r\n", 1},
+        {0, line(65535) + "\n" + line(65536) + "\n", line(65535) + "\r\n" + line(65536) + "\r\n",
+         2},
+        {0, line(300000), line(300000), 1},
+        {'h', page + "\nGET /c.html HTTP/1.1\n", page + "\r\nGET /c.html HTTP/1.1\r\n", 2},
+        {'h', pageInTail + "\nGET /a.gif HTTP/1.1\n", pageInTail + "\r\n", 2},
+        {0, worm + "\nok\n", "ok\r\n", 2},
+        {0, wormInTail + "\nok\n", "ok\r\n", 2},
+        {0, "q=" + straddling + "\n", "q=" + straddlingOut + "\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        g_RunSettings.cFilter = c.filter;
+        EXPECT_EQ(ConvertLog(c.log), c.output) << "a log of " << c.log.size() << " bytes";
+        EXPECT_EQ(frame_.GetRunProgress().records, c.records);
+    }
+}
+
+// The window gets control back between blocks of a long line, and at its end.
+TEST_F(RunFixture, ReadsALongLineABlockAtATime) {
+    WriteFile("access_log", std::string(1 << 20, 'x') + std::string(1 << 20, '\0') + "\n");
+    frame_.PostMessage(WM_COMMAND, ID_FILE_CONVERT);
+    int messages = 0;
+    while (PumpMessage() && frame_.GetRunProgress().records == 0) ++messages;
+    EXPECT_GT(messages, 16);
+    EXPECT_EQ(frame_.GetStatusText(), "1 レコード目を処理中です...");
+    Convert();
+    EXPECT_EQ(frame_.GetRunOutcome(), RunOutcome::kSucceeded);
+}
+
+TEST_F(RunFixture, CountsRecordsPastTwoToTheThirtyOne) {
+    frame_.m_runOptions.recordCounterStart = 2147483646;
+    WriteFile("access_log", "a\nb\nc\n");
+    const Texts shown = Convert();
+    EXPECT_EQ(shown[shown.size() - 2], "2147483649 レコード目を処理中です...");
+    EXPECT_EQ(frame_.GetRunProgress().records, 2147483649);
+    EXPECT_EQ(ReadFile("access_log.txt"), "a\r\nb\r\nc\r\n");
 }
 
 TEST_F(RunFixture, DropsNulBytesInsteadOfCuttingRecords) {
@@ -136,7 +187,7 @@ class RunFailure : public RunFixture {
     std::string LogName(const std::string& name) const { return dir_ + "\\" + name; }
 };
 
-TEST_F(RunFailure, MissingOrShortCodeTableCreatesNoOutput) {
+TEST_F(RunFailure, MissingShortOrDamagedCodeTableCreatesNoOutput) {
     WriteFile("access_log", "a\n");
     frame_.m_runOptions.codeTablePath = dir_ + "/none.txt";
     ExpectFailure("コードテーブル " + dir_ + "/none.txt が見つかりません。");
@@ -144,6 +195,8 @@ TEST_F(RunFailure, MissingOrShortCodeTableCreatesNoOutput) {
     ExpectFailure("コードテーブル " + dir_ + "/short.txt が短すぎます。");
     frame_.m_runOptions.codeTablePath = dir_;  // a folder cannot be read as a table
     ExpectFailure("コードテーブル " + dir_ + " を読み込めませんでした。");
+    frame_.m_runOptions.codeTablePath = WriteFile("zero.txt", std::string(90000, '\0'));
+    ExpectFailure("コードテーブル " + dir_ + "/zero.txt の 1 番目のレコードが正しくありません。");
     EXPECT_FALSE(Exists("access_log.txt"));
 }
 
