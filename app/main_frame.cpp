@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "res/resource.h"
+#include "run/run_constants.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -28,9 +29,9 @@ END_MESSAGE_MAP()
 
 unsigned CMainFrame::s_defaultPauseMs = RunOptions{}.pauseMs;
 
-CMainFrame::CMainFrame() { m_runOptions.pauseMs = s_defaultPauseMs; }
+CMainFrame::CMainFrame() { m_run.options.pauseMs = s_defaultPauseMs; }
 
-CMainFrame::~CMainFrame() { ReleaseRun(); }
+CMainFrame::~CMainFrame() = default;
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
@@ -44,4 +45,28 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
     cs.style = kFrameStyle;
     return TRUE;
+}
+
+void CMainFrame::OnConvertAndSave() { m_run.Start(); }
+
+LRESULT CMainFrame::OnOpenFiles(WPARAM, LPARAM) {
+    m_run.OpenFiles();
+    return 0;
+}
+
+LRESULT CMainFrame::OnNextRecord(WPARAM, LPARAM) {
+    m_run.NextRecord();
+    return 0;
+}
+
+LRESULT CMainFrame::OnFinish(WPARAM, LPARAM) {
+    m_run.Finish();
+    return 0;
+}
+
+void CMainFrame::PostRunMessage(UINT message) { PostMessage(message); }
+
+void CMainFrame::ShowRunStatus(const char* text) {
+    m_wndStatusBar.SetPaneText(0, text, TRUE);
+    m_wndStatusBar.InvalidateRect(nullptr, TRUE);
 }

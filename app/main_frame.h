@@ -1,45 +1,31 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <string>
 
 #include "platform/frame_wnd.h"
 #include "platform/status_bar.h"
-#include "platform/text_stream.h"
-#include "run/record_buffer.h"
-#include "run/run_constants.h"
-#include "run/run_options.h"
+#include "run/conversion_run.h"
 
-// Where a run stands, for a front-end's progress report.
-struct RunProgress {
-    int64_t records;
-    int64_t bytesRead;
-    int64_t totalBytes;  // -1 when unknown
-};
-
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, private RunHost {
     DECLARE_DYNCREATE(CMainFrame)
 
   public:
     CMainFrame();
     ~CMainFrame() override;
 
-    RunOptions m_runOptions;  // set by the front-end before a run
-
     // The pause after each record for frames made from now on (the window's --pause).
     static void SetDefaultPause(unsigned milliseconds) { s_defaultPauseMs = milliseconds; }
 
-    RunOutcome GetRunOutcome() const { return m_runOutcome; }
-    RunProgress GetRunProgress() const;
+    ConversionRun& GetRun() { return m_run; }
+    RunOutcome GetRunOutcome() const { return m_run.Outcome(); }
+    RunProgress GetRunProgress() const { return m_run.Progress(); }
     const std::string& GetStatusText() const { return m_wndStatusBar.GetPaneText(0); }
 
   protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
-    // The conversion run (run/main_frame_run.cpp).
+    // The conversion run's command and messages, carried out by m_run.
     void OnConvertAndSave();
     LRESULT OnOpenFiles(WPARAM wParam, LPARAM lParam);
     LRESULT OnNextRecord(WPARAM wParam, LPARAM lParam);
@@ -48,28 +34,10 @@ class CMainFrame : public CFrameWnd {
     CStatusBar m_wndStatusBar;
 
   private:
-    void ShowStatus(const char* text);
-    // Ends the run at once: releases everything and shows what failed. Returns false.
-    bool FailRun(const char* format, const std::string& name);
-    bool FailRunWithText(const char* text);
-    void ReleaseRun();
-    bool LoadTable();
-    bool OpenLog(const char* logName);
-    bool OpenOutput(const char* outputName);
-    void ConvertRecord();
-    bool WriteRecord(size_t length);
+    void PostRunMessage(UINT message) override;
+    void ShowRunStatus(const char* text) override;
 
-    // Run state, reset at the start of every run.
-    std::unique_ptr<TextInput> m_pInput;
-    std::unique_ptr<TextOutput> m_pOutput;
-    int m_nRecordBufferSize = 0;
-    std::unique_ptr<unsigned char[]> m_pCodeTableImage;
-    std::unique_ptr<RecordBuffer> m_pInputRecord;
-    std::unique_ptr<RecordBuffer> m_pOutputRecord;
-    int64_t m_nRecordCounter = 0;
-    std::string m_strLogName;  // names for the status texts (CP932)
-    std::string m_strOutputName;
-    RunOutcome m_runOutcome = RunOutcome::kNone;
+    ConversionRun m_run{*this};
     static unsigned s_defaultPauseMs;
 
     DECLARE_MESSAGE_MAP()

@@ -1,20 +1,26 @@
-// marovane-conv: converts access logs from the command line with the window's own run,
-// driving the main frame through its posted messages without drawing it.
+// marovane-conv: converts access logs as a Unix filter does. File names are the system's own
+// bytes, an output appears whole or not at all, every failure says which file and why, and
+// success is silent off a terminal.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
-#include "app/main_frame.h"
 #include "cli/options.h"
+#include "cli/output_file.h"
 #include "cli/progress_line.h"
+#include "decode/code_table.h"
 #include "decode/run_settings.h"
-#include "platform/code_page.h"
-#include "platform/message_queue.h"
-#include "res/resource.h"
+#include "run/batch_engine.h"
+#include "run/code_table_loader.h"
 
 namespace {
 
@@ -22,69 +28,173 @@ constexpr char kProgram[] = "marovane-conv";
 constexpr char kVersion[] = "marovane-conv 1.0.0.1\n";
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr unsigned kProgressEvery = 1024;  // messages between looks at the clock
+constexpr char kStandardStream[] = "-";
+constexpr char kStandardInput[] = "standard input";
+constexpr char kStandardOutput[] = "standard output";
+constexpr char kOutputSuffix[] = ".txt";
+constexpr char kGzipSuffix[] = ".gz";
 
-// A CP932 text of the run on standard error, in the locale's encoding.
-std::string ForTerminal(const std::string& cp932) {
-    std::string text;
-    return Cp932ToLocale(cp932, &text) ? text : cp932;
+void Complain(const std::string& name, const std::string& reason) {
+    std::fprintf(stderr, "%s: %s: %s\n", kProgram, name.c_str(), reason.c_str());
 }
 
-// Splits a path of this system into the form's folder and name, as CP932 byte strings.
-bool SplitIntoSettings(const std::string& log, std::string* error) {
-    const size_t slash = log.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : log.substr(0, slash);
-    const std::string name = slash == std::string::npos ? log : log.substr(slash + 1);
-    std::string cp932Folder;
-    std::string cp932Name;
-    if (!LocaleToCp932(folder, &cp932Folder) || !LocaleToCp932(name, &cp932Name)) {
-        *error = "the name cannot be written in the Japanese code page (CP932)";
+std::string Describe(const SourceError& error) {
+    return error.message != nullptr ? error.message : std::strerror(error.errnum);
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// LOG.txt beside LOG; a gzip'd log's ".gz" gives way to it (access.log.2.gz: access.log.2.txt).
+std::string DefaultOutputFor(const std::string& log, bool gzip) {
+    const bool dropSuffix = gzip && EndsWith(log, kGzipSuffix);
+    return log.substr(0, log.size() - (dropSuffix ? std::strlen(kGzipSuffix) : 0)) + kOutputSuffix;
+}
+
+bool IsSameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Loads the code table once for every log. False after saying why.
+bool LoadTable(const std::string& path) {
+    std::unique_ptr<unsigned char[]> image(new (std::nothrow) unsigned char[kCodeTableImageSize]());
+    if (!image) {
+        Complain("code table", std::strerror(ENOMEM));
         return false;
     }
-    if (cp932Folder.size() > kMaxSettingText || cp932Name.size() > kMaxSettingText) {
-        *error = "the folder or the name is longer than 260 bytes";
+    TableLoadDetails details;
+    switch (LoadCodeTable(path, image.get(), &details)) {
+        case TableLoad::kLoaded:
+            return true;
+        case TableLoad::kMissing:
+        case TableLoad::kUnreadable:
+            Complain(details.usedPath, std::strerror(details.errnum));
+            return false;
+        case TableLoad::kShort:
+            Complain(details.usedPath, "the code table is too short");
+            return false;
+        case TableLoad::kDamaged:
+            Complain(details.usedPath,
+                     "the code table is damaged at record " + std::to_string(details.badRecord));
+            return false;
+    }
+    return false;
+}
+
+// A log open for reading, closed with it unless it is standard input.
+class LogFile {
+  public:
+    explicit LogFile(const std::string& argument)
+        : fromStandardInput_(argument == kStandardStream),
+          name_(fromStandardInput_ ? kStandardInput : argument) {
+        fd_ = fromStandardInput_ ? STDIN_FILENO : open(argument.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0 || fstat(fd_, &info_) != 0)
+            error_ = errno;
+        else if (S_ISDIR(info_.st_mode))
+            error_ = EISDIR;
+    }
+    ~LogFile() {
+        if (fd_ >= 0 && !fromStandardInput_) close(fd_);
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    int Error() const { return error_; }
+    int Fd() const { return fd_; }
+    const struct stat& Info() const { return info_; }
+    const std::string& Name() const { return name_; }
+    bool FromStandardInput() const { return fromStandardInput_; }
+    // The size to show progress against, -1 when there is none (a pipe).
+    int64_t Size() const { return S_ISREG(info_.st_mode) ? info_.st_size : -1; }
+
+  private:
+    bool fromStandardInput_;
+    std::string name_;
+    int fd_ = -1;
+    int error_ = 0;
+    struct stat info_ {};
+};
+
+class Converter {
+  public:
+    Converter(const ConvOptions& options, unsigned jobs) : options_(options), jobs_(jobs) {
+        settings_.outCode = options.outCode;
+        settings_.filter = options.htmlOnly ? kFilterHtmlOnly : 0;
+        settings_.pauseMs = options.pauseMs;
+    }
+
+    // Converts one log named on the command line. False after saying why it failed.
+    bool Convert(const std::string& argument) {
+        LogFile log(argument);
+        if (log.Error() != 0) return Fail(log.Name(), std::strerror(log.Error()));
+        SourceError sourceError;
+        std::unique_ptr<LogSource> source = OpenLogSource(log.Fd(), &sourceError);
+        if (!source) return Fail(log.Name(), Describe(sourceError));
+
+        std::string output = options_.output;
+        if (output.empty())
+            output = log.FromStandardInput() ? kStandardStream
+                                             : DefaultOutputFor(argument, source->IsGzip());
+        const bool toStandardOutput = output == kStandardStream;
+        const std::string outputName = toStandardOutput ? kStandardOutput : output;
+        if (WouldOverwrite(log, output, toStandardOutput))
+            return Fail(outputName, "is the log itself: nothing was written");
+
+        OutputFile file;
+        if (!toStandardOutput && !file.Create(output))
+            return Fail(outputName, std::strerror(errno));
+        const int outFd = toStandardOutput ? STDOUT_FILENO : file.Fd();
+
+        ProgressLine progress(!options_.quiet && isatty(STDERR_FILENO), log.Size());
+        const BatchOutcome outcome = RunBatch(
+            *source, outFd, settings_, jobs_,
+            [&progress](int64_t records, int64_t bytes) { progress.Update(records, bytes); });
+        progress.Finish("");
+        switch (outcome.failure) {
+            case BatchOutcome::Failure::kNone:
+                break;
+            case BatchOutcome::Failure::kRead:
+                return Fail(log.Name(), Describe(outcome.readError));
+            case BatchOutcome::Failure::kWrite:
+                return Fail(outputName, std::strerror(outcome.writeErrno));
+            case BatchOutcome::Failure::kNoMemory:
+                return Fail(log.Name(), std::strerror(ENOMEM));
+        }
+        if (!toStandardOutput && !file.Commit()) return Fail(outputName, std::strerror(errno));
+        progress.Finish(std::string(kProgram) + ": " + log.Name() + ": " +
+                        std::to_string(outcome.records) + " records into " + outputName);
+        return true;
+    }
+
+  private:
+    static bool Fail(const std::string& name, const std::string& reason) {
+        Complain(name, reason);
         return false;
     }
-    std::strcpy(g_RunSettings.szFolder, cp932Folder.c_str());
-    std::strcpy(g_RunSettings.szLogName, cp932Name.c_str());
-    return true;
-}
 
-void ApplySettings(const ConvOptions& options) {
-    g_RunSettings.cOutCode = options.outCode;
-    g_RunSettings.cFilter = options.htmlOnly ? kFilterHtmlOnly : 0;
-    g_RunSettings.bEucKana = options.eucKana;
-}
-
-RunOptions RunOptionsFor(const ConvOptions& options, const std::string& log) {
-    RunOptions run;
-    run.pauseMs = options.pauseMs;
-    run.flushEveryRecord = false;
-    run.codeTablePath = options.codeTable;
-    run.readStandardInput = log == "-";
-    run.outputPath = !options.output.empty() ? options.output : run.readStandardInput ? "-" : "";
-    return run;
-}
-
-// Runs one conversion to its end, showing progress. True when it succeeded.
-bool Convert(CMainFrame& frame, const ConvOptions& options, const std::string& log) {
-    std::string error;
-    if (log != "-" && !SplitIntoSettings(log, &error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, log.c_str(), error.c_str());
-        return false;
+    // True when the output is the log itself, by name, by a link or as standard output.
+    static bool WouldOverwrite(const LogFile& log, const std::string& output,
+                               bool toStandardOutput) {
+        struct stat info;
+        const int found =
+            toStandardOutput ? fstat(STDOUT_FILENO, &info) : stat(output.c_str(), &info);
+        return found == 0 && S_ISREG(info.st_mode) && IsSameFile(info, log.Info());
     }
-    frame.m_runOptions = RunOptionsFor(options, log);
-    ProgressLine progress(!options.quiet && isatty(STDERR_FILENO));
-    frame.PostMessage(WM_COMMAND, ID_FILE_CONVERT);
-    for (unsigned pumped = 1; PumpMessage(); ++pumped)
-        if (pumped % kProgressEvery == 0) progress.Update(frame.GetRunProgress());
-    progress.Clear();
 
-    const bool succeeded = frame.GetRunOutcome() == RunOutcome::kSucceeded;
-    if (!succeeded || !options.quiet)
-        std::fprintf(stderr, "%s: %s: %s (%" PRId64 " records)\n", kProgram, log.c_str(),
-                     ForTerminal(frame.GetStatusText()).c_str(), frame.GetRunProgress().records);
-    return succeeded;
+    const ConvOptions& options_;
+    unsigned jobs_;
+    BatchSettings settings_;
+};
+
+unsigned OnlineCpus() {
+    const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+    return cpus > 0 ? static_cast<unsigned>(cpus) : 1;
+}
+
+int UsageError(const std::string& error) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, error.c_str(), kProgram);
+    return kExitUsage;
 }
 
 }  // namespace
@@ -101,18 +211,22 @@ int main(int argc, char** argv) {
             std::fputs(kVersion, stdout);
             return 0;
         case ParseResult::kUsageError:
-            std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, error.c_str(), kProgram);
-            return kExitUsage;
+            return UsageError(error);
         case ParseResult::kRun:
             break;
     }
-    ApplySettings(options);
-    CMainFrame frame;
-    if (!frame.CreateWithoutWindow()) {
-        std::fprintf(stderr, "%s: cannot create the main frame\n", kProgram);
-        return kExitFailed;
+    if (options.logs.empty()) {
+        if (isatty(STDIN_FILENO)) return UsageError("no LOG given");
+        options.logs.emplace_back(kStandardStream);
     }
+    g_RunSettings.cOutCode = options.outCode;
+    g_RunSettings.cFilter = options.htmlOnly ? kFilterHtmlOnly : 0;
+    g_RunSettings.bEucKana = options.eucKana;
+    if (!LoadTable(options.codeTable)) return kExitFailed;
+
+    RemoveTemporaryFilesOnSignals();
+    Converter converter(options, options.jobs > 0 ? options.jobs : OnlineCpus());
     bool allConverted = true;
-    for (const std::string& log : options.logs) allConverted &= Convert(frame, options, log);
+    for (const std::string& log : options.logs) allConverted &= converter.Convert(log);
     return allConverted ? 0 : kExitFailed;
 }

@@ -2,26 +2,34 @@
 
 #include <getopt.h>
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "run/run_options.h"
 
 const char kConvUsage[] =
-    "Usage: marovane-conv [OPTION]... LOG...\n"
+    "Usage: marovane-conv [OPTION]... [LOG]...\n"
     "Convert web server access logs into readable text: every record is percent-decoded and\n"
     "Japanese text escaped as UTF-8, Shift_JIS or EUC-JP is written in one encoding.\n"
-    "Each LOG is converted into LOG.txt beside it; LOG \"-\" reads standard input and writes\n"
-    "standard output (zcat access_log.1.gz | marovane-conv - > out.txt).\n"
+    "Each LOG is converted into LOG.txt beside it (access.log.2.gz into access.log.2.txt);\n"
+    "LOG.txt appears only once the whole log is converted. A gzip'd LOG is read as it is.\n"
+    "LOG \"-\", or no LOG when standard input is not a terminal, reads standard input and\n"
+    "writes standard output (marovane-conv < access.log > out.txt).\n"
     "\n"
     "  -s, --sjis            write Shift_JIS (the default)\n"
     "  -e, --euc             write EUC-JP\n"
     "      --html-only       keep page requests only (.html, .htm, .shtml, directories and\n"
-    "                        favicon.ico); otherwise every record but worm requests is kept\n"
+    "                        favicon.ico); a request with a query string is dropped too.\n"
+    "                        Otherwise every record but worm requests is kept\n"
     "      --euc-kana        after an EUC-JP kanji in a record, read escaped 8E A1-DF pairs as\n"
     "                        half-width katakana\n"
     "  -o, --output FILE     write the output of the single LOG to FILE (\"-\": standard output)\n"
     "      --code-table FILE the code table (default: CodeTable.txt in the current directory,\n"
     "                        else the copy installed with the program)\n"
+    "  -j, --jobs N          convert on N threads (default: one for each CPU); the output is\n"
+    "                        the same for every N\n"
     "      --pause MS        wait MS milliseconds after each record (default 0)\n"
-    "  -q, --quiet           report failures only\n"
+    "  -q, --quiet           report failures only (off a terminal, success is silent anyway)\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
@@ -31,6 +39,20 @@ namespace {
 
 enum LongOnly { kHtmlOnly = 256, kEucKana, kCodeTable, kPause };
 
+constexpr unsigned long kMaxJobs = 1024;
+
+// Reads a number of jobs: a whole number from 1 to kMaxJobs.
+bool ParseJobs(const char* text, unsigned* jobs) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value == 0 ||
+        value > kMaxJobs)
+        return false;
+    *jobs = static_cast<unsigned>(value);
+    return true;
+}
+
 const option kLongOptions[] = {
     {"sjis", no_argument, nullptr, 's'},
     {"euc", no_argument, nullptr, 'e'},
@@ -39,6 +61,7 @@ const option kLongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"code-table", required_argument, nullptr, kCodeTable},
     {"pause", required_argument, nullptr, kPause},
+    {"jobs", required_argument, nullptr, 'j'},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -50,7 +73,7 @@ const option kLongOptions[] = {
 ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error) {
     optind = 1;
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":seo:qhV", kLongOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":seo:j:qhV", kLongOptions, nullptr)) != -1;) {
         switch (c) {
             case 's':
                 options->outCode = 's';
@@ -77,6 +100,13 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
                     return ParseResult::kUsageError;
                 }
                 break;
+            case 'j':
+                if (!ParseJobs(optarg, &options->jobs)) {
+                    *error =
+                        std::string("--jobs wants a number from 1 to 1024, not '") + optarg + "'";
+                    return ParseResult::kUsageError;
+                }
+                break;
             case 'q':
                 options->quiet = true;
                 break;
@@ -93,10 +123,6 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
         }
     }
     for (int k = optind; k < argc; ++k) options->logs.emplace_back(argv[k]);
-    if (options->logs.empty()) {
-        *error = "no LOG given";
-        return ParseResult::kUsageError;
-    }
     if (!options->output.empty() && options->logs.size() > 1) {
         *error = "-o names the output of a single LOG";
         return ParseResult::kUsageError;

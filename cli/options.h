@@ -8,11 +8,12 @@ struct ConvOptions {
     char outCode = 's';
     bool htmlOnly = false;
     bool eucKana = false;
-    std::string output;  // -o: the output of a single log
+    std::string output;  // -o: the output of a single log, "-" for standard output
     std::string codeTable;
     unsigned pauseMs = 0;
+    unsigned jobs = 0;  // 0: one for each online CPU
     bool quiet = false;
-    std::vector<std::string> logs;
+    std::vector<std::string> logs;  // empty: standard input, when it is not a terminal
 };
 
 enum class ParseResult { kRun, kHelp, kVersion, kUsageError };

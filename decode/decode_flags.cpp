@@ -1,4 +1,4 @@
 #include "decode/decode_flags.h"
 
-int16_t g_bLineDone = 0;
-int g_bKanjiSeen = 0;
+thread_local int16_t g_bLineDone = 0;
+thread_local int g_bKanjiSeen = 0;

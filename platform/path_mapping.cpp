@@ -71,12 +71,14 @@ std::string FindIgnoringCase(const std::string& directory, const char* name, siz
 
 // Walks the path from the root (or the current directory) and gives each component that does
 // not exist as written the name of an entry that matches it ignoring case. A match has the
-// same length, so the path keeps its shape: doubled or trailing slashes stay as they are.
-void MatchCaseOfExistingEntries(std::string* path) {
+// same length, so the path keeps its shape: doubled or trailing slashes stay as they are. The
+// last component is left as written when `matchLast` is false.
+void MatchCaseOfExistingEntries(std::string* path, bool matchLast) {
     std::string& p = *path;
     size_t start = 0;
     while (start < p.size()) {
         const size_t end = std::min(p.find('/', start), p.size());
+        if (end == p.size() && !matchLast) return;
         const size_t length = end - start;
         const char* component = p.c_str() + start;
         if (length > 0 && !IsDotOrDotDot(component, length) && !Exists(p.substr(0, end))) {
@@ -89,14 +91,20 @@ void MatchCaseOfExistingEntries(std::string* path) {
     }
 }
 
-}  // namespace
-
-bool MapPath(const char* cp932Name, std::string* path) {
+bool MapName(const char* cp932Name, bool matchLast, std::string* path) {
     std::string name;
     if (!Cp932ToLocale(cp932Name, &name)) return false;
     std::replace(name.begin(), name.end(), '\\', '/');
     if (HasDrivePrefix(name)) name = ReplaceDrive(name);
-    MatchCaseOfExistingEntries(&name);
+    MatchCaseOfExistingEntries(&name, matchLast);
     *path = std::move(name);
     return true;
+}
+
+}  // namespace
+
+bool MapPath(const char* cp932Name, std::string* path) { return MapName(cp932Name, true, path); }
+
+bool MapNewFilePath(const char* cp932Name, std::string* path) {
+    return MapName(cp932Name, false, path);
 }

@@ -14,3 +14,7 @@
 //   the component keeps the case given, so a new file is created as the user typed it.
 // Returns false when the name cannot be converted to the locale's encoding.
 bool MapPath(const char* cp932Name, std::string* path);
+
+// The same for a file to be created: its folders are matched as above, but its own name is
+// kept exactly as given, so that creating "data.txt" never empties an existing "DATA.TXT".
+bool MapNewFilePath(const char* cp932Name, std::string* path);

@@ -22,19 +22,20 @@ int ReadTable(const std::string& path, unsigned char* image, size_t* got) {
 
 }  // namespace
 
-TableLoad LoadCodeTable(const std::string& path, unsigned char* image, std::string* usedPath,
-                        int* badRecord) {
+TableLoad LoadCodeTable(const std::string& path, unsigned char* image, TableLoadDetails* details) {
     size_t got = 0;
-    *usedPath = path.empty() ? kTableName : path;
-    int error = ReadTable(*usedPath, image, &got);
+    std::string& used = details->usedPath;
+    used = path.empty() ? kTableName : path;
+    int error = ReadTable(used, image, &got);
     for (size_t k = 0; path.empty() && error == ENOENT && k < std::size(kInstalledTables); ++k) {
         error = ReadTable(kInstalledTables[k], image, &got);
-        if (error != ENOENT) *usedPath = kInstalledTables[k];
+        if (error != ENOENT) used = kInstalledTables[k];
     }
+    details->errnum = error;
     if (error == ENOENT) return TableLoad::kMissing;
     if (error != 0) return TableLoad::kUnreadable;
     if (got < static_cast<size_t>(kCodeTableBytes)) return TableLoad::kShort;
-    if (!CheckCodeTable(image, got, badRecord)) return TableLoad::kDamaged;
+    if (!CheckCodeTable(image, got, &details->badRecord)) return TableLoad::kDamaged;
     IndexCodeTable(image, got);
     return TableLoad::kLoaded;
 }

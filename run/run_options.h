@@ -14,10 +14,8 @@ struct RunOptions {
     // The code table file; empty: "CodeTable.txt" in the current directory, else the copy
     // installed with the program.
     std::string codeTablePath;
-    // Read the log from standard input instead of the folder and name of the settings.
-    bool readStandardInput = false;
-    // The output as a path of this system, "-" for standard output; empty: the log's name
-    // with ".txt" appended, beside it.
+    // The output as a path of this system; empty: the log's name with ".txt" appended,
+    // beside it.
     std::string outputPath;
     // Where the record counter starts: lets a test reach counts past 2^31 without 2^31 records.
     int64_t recordCounterStart = 0;

@@ -17,5 +17,3 @@ const char kTextLogOpenFailed[] = "ログファイル %s を開けませんで�
 const char kTextOutputOpenFailed[] = "出力ファイル %s を作成できませんでした。";
 const char kTextLogReadFailed[] = "ログファイル %s を読み込めませんでした。";
 const char kTextOutputWriteFailed[] = "出力ファイル %s に書き込めませんでした。";
-const char kTextStandardInput[] = "標準入力";
-const char kTextStandardOutput[] = "標準出力";

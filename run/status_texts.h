@@ -18,5 +18,3 @@ extern const char kTextLogOpenFailed[];
 extern const char kTextOutputOpenFailed[];
 extern const char kTextLogReadFailed[];
 extern const char kTextOutputWriteFailed[];
-extern const char kTextStandardInput[];
-extern const char kTextStandardOutput[];

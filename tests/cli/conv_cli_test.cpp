@@ -1,12 +1,15 @@
 // Runs the real marovane-conv binary, from a temporary folder that holds no code table.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <thread>
 
 #include "tests/support/temp_folder.h"
 
@@ -24,71 +27,200 @@ class ConvCli : public testing::Test {
         dir_ = folder_.Path();
         ASSERT_FALSE(dir_.empty());
     }
-    void Write(const std::string& name, const std::string& bytes) const {
-        folder_.Write(name, bytes);
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        return folder_.Write(name, bytes);
     }
     std::string Read(const std::string& name) const { return folder_.Read(name); }
+    bool Exists(const std::string& name) const { return folder_.Exists(name); }
 
-    // Runs marovane-conv with the arguments (shell words) in the temporary folder.
-    Outcome Run(const std::string& arguments, const std::string& input = "") const {
+    // Runs marovane-conv with the arguments (shell words) in the temporary folder, standard
+    // input from `input` and standard output to .stdout unless `streams` says otherwise.
+    Outcome Run(const std::string& arguments, const std::string& input = "",
+                const std::string& streams = "< .stdin > .stdout") const {
         Write(".stdin", input);
+        Write(".stdout", "");
         const std::string command = "cd '" + dir_ + "' && LC_ALL=C.UTF-8 " MAROVANE_CONV " " +
-                                    arguments + " < .stdin > .stdout 2> .stderr";
+                                    arguments + " " + streams + " 2> .stderr";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(".stdout"), Read(".stderr")};
+    }
+
+    // Names in the folder that a conversion may have left behind.
+    bool HasTemporaryFiles() const {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            if (entry.path().filename().string().rfind(".marovane-conv.", 0) == 0) return true;
+        return false;
     }
 
     TempFolder folder_{"marovane-cli"};
     std::string dir_;
 };
 
-TEST_F(ConvCli, ConvertsEachLogBesideItWithTheInstalledTable) {
-    Write("access_log", "GET /s?q=%E3%81%82+x HTTP/1.1\r\nGET /NULL.printer HTTP/1.0\n");
+const char kLog[] = "GET /s?q=%E3%81%82+x HTTP/1.1\r\nGET /NULL.printer HTTP/1.0\nlast";
+const char kConverted[] = "GET /s?q=\x82\xA0 x HTTP/1.1\r\nlast";
+
+TEST_F(ConvCli, ConvertsEachLogBesideItSilently) {
+    Write("access_log", kLog);
     Write("other_log", "GET /s?q=%A4%A2 HTTP/1.1\n");
     const Outcome got = Run("access_log other_log");
-    EXPECT_EQ(got.status, 0) << got.err;
-    EXPECT_EQ(Read("access_log.txt"), "GET /s?q=\x82\xA0 x HTTP/1.1\r\n");
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.err, "");  // success says nothing off a terminal
+    EXPECT_EQ(Read("access_log.txt"), kConverted);
     EXPECT_EQ(Read("other_log.txt"), "GET /s?q=\x82\xA0 HTTP/1.1\r\n");
-    EXPECT_NE(got.err.find("access_log: 終わりました。 (2 records)"), std::string::npos) << got.err;
-    EXPECT_EQ(got.err.find('\r'), std::string::npos);  // no progress line off a terminal
-    EXPECT_EQ(Run("--quiet access_log").err, "");
+    EXPECT_FALSE(HasTemporaryFiles());
 }
 
-TEST_F(ConvCli, PassesEverySettingOfTheForm) {
+TEST_F(ConvCli, TakesFileNamesAsTheSystemsOwnBytes) {
+    const char* const names[] = {"with space.log",  "café.log",  "日本語.log",
+                                 "back\\slash.log", "-dash.log", "DATA"};
+    Write("DATA.TXT", "keep");  // another file, whatever its case
+    for (const std::string name : names) {
+        Write(name, kLog);
+        const Outcome got = Run("-- '" + name + "'");
+        EXPECT_EQ(got.status, 0) << name << ": " << got.err;
+        EXPECT_EQ(Read(name + ".txt"), kConverted) << name;
+    }
+    EXPECT_EQ(Read("DATA.TXT"), "keep");
+    EXPECT_FALSE(Exists("back/slash.log.txt"));
+}
+
+TEST_F(ConvCli, PassesEverySetting) {
     Write("access_log", "GET /a.html HTTP/1.1 r=?q=%B0%A1%8E%B1\nGET /a.gif HTTP/1.1\n");
-    EXPECT_EQ(Run("-e --html-only --euc-kana -q -o out.txt access_log").status, 0);
+    EXPECT_EQ(Run("-e --html-only --euc-kana -o out.txt access_log").status, 0);
     EXPECT_EQ(Read("out.txt"), "GET /a.html HTTP/1.1 r=?q=\xB0\xA1\x8E\xB1\r\n");
-    EXPECT_EQ(Run("--sjis --euc-kana --pause 1 -q -o out.txt access_log").status, 0);
+    EXPECT_EQ(Run("--sjis --euc-kana --pause 1 -j 3 -o out.txt access_log").status, 0);
     EXPECT_EQ(Read("out.txt"), "GET /a.html HTTP/1.1 r=?q=\x88\x9F\xB1\r\nGET /a.gif HTTP/1.1\r\n");
 }
 
 TEST_F(ConvCli, ReadsStandardInputAndWritesStandardOutput) {
-    const Outcome got = Run("-q -", "q=%E3%81%82\nlast");
-    EXPECT_EQ(got.status, 0) << got.err;
-    EXPECT_EQ(got.out, "q=\x82\xA0\r\nlast");
+    for (const char* arguments : {"-", ""}) {
+        const Outcome got = Run(arguments, kLog);
+        EXPECT_EQ(got.status, 0) << got.err;
+        EXPECT_EQ(got.out, kConverted) << arguments;
+    }
+    Write("access_log", kLog);
+    EXPECT_EQ(Run("-o - access_log").out, kConverted);
 }
 
-TEST_F(ConvCli, ReportsFailuresInTheLocaleEncodingAndGoesOn) {
-    Write("access_log", "a\n");
-    const Outcome got = Run("missing_log access_log");
-    EXPECT_EQ(got.status, 1);
-    EXPECT_NE(got.err.find("ログファイル .\\missing_log を開けませんでした。"), std::string::npos)
-        << got.err;
-    EXPECT_EQ(Read("access_log.txt"), "a\r\n");
+TEST_F(ConvCli, ReadsGzipLogsByTheirBytes) {
+    Write("plain", std::string(kLog) + "\n");
+    ASSERT_EQ(std::system(("cd '" + dir_ +
+                           "' && gzip -c plain > access.log.2.gz && gzip -c plain >> "
+                           "access.log.2.gz && cp access.log.2.gz gzipped_log && "
+                           "head -c 40 access.log.2.gz > cut.gz && printf '\\037\\213xx' > bad.gz")
+                              .c_str()),
+              0);
+    const std::string twice = std::string(kConverted) + "\r\n" + kConverted + "\r\n";
+    EXPECT_EQ(Run("access.log.2.gz gzipped_log").status, 0);
+    EXPECT_EQ(Read("access.log.2.txt"), twice);  // both members
+    EXPECT_EQ(Read("gzipped_log.txt"), twice);
+    EXPECT_EQ(Run("-", "", "< access.log.2.gz > .stdout").out, twice);
 
-    EXPECT_EQ(Run("--code-table nowhere.txt access_log").status, 1);
-    EXPECT_EQ(Run("-o /dev/full access_log").status, 1);
+    const struct {
+        const char* log;
+        const char* message;
+    } broken[] = {{"cut.gz", "marovane-conv: cut.gz: the gzip data is truncated\n"},
+                  {"bad.gz", "marovane-conv: bad.gz: the gzip data is corrupt\n"}};
+    for (const auto& c : broken) {
+        const Outcome got = Run(c.log);
+        EXPECT_EQ(got.status, 1);
+        EXPECT_EQ(got.err, c.message);
+        EXPECT_FALSE(Exists(std::string(c.log).substr(0, 3) + "txt"));
+    }
+    EXPECT_FALSE(HasTemporaryFiles());
+}
+
+TEST_F(ConvCli, NeverWritesOverTheLog) {
+    const std::string log = Write("access.log", kLog);
+    ASSERT_EQ(link(log.c_str(), (dir_ + "/hard").c_str()), 0);
+    ASSERT_EQ(symlink("access.log", (dir_ + "/soft").c_str()), 0);
+    for (const char* output : {"access.log", "./access.log", "hard", "soft"}) {
+        const Outcome got = Run(std::string("-o ") + output + " access.log");
+        EXPECT_EQ(got.status, 1) << output;
+        EXPECT_EQ(got.err, std::string("marovane-conv: ") + output +
+                               ": is the log itself: nothing was written\n");
+    }
+    EXPECT_EQ(Run("-o - access.log", "", ">> access.log").status, 1);  // standard output
+    EXPECT_EQ(Run("", "", "< access.log >> access.log").status, 1);
+    EXPECT_EQ(Read("access.log"), kLog);
+    EXPECT_FALSE(HasTemporaryFiles());
+}
+
+TEST_F(ConvCli, ReplacesTheFileALinkPointsTo) {
+    Write("access.log", kLog);
+    Write("target.txt", "old");
+    ASSERT_EQ(symlink("target.txt", (dir_ + "/access.log.txt").c_str()), 0);
+    EXPECT_EQ(Run("access.log").status, 0);
+    EXPECT_EQ(Read("target.txt"), kConverted);
+    struct stat info;
+    ASSERT_EQ(lstat((dir_ + "/access.log.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+TEST_F(ConvCli, NamesEachFailureWithItsReasonAndGoesOn) {
+    Write("access_log", "a\n");
+    std::filesystem::create_directory(dir_ + "/adir");
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"missing_log access_log", "marovane-conv: missing_log: No such file or directory\n"},
+        {"adir", "marovane-conv: adir: Is a directory\n"},
+        {"-o out.txt /proc/self/mem", "marovane-conv: /proc/self/mem: Input/output error\n"},
+        {"-o /dev/full access_log", "marovane-conv: /dev/full: No space left on device\n"},
+        {"-o nofolder/out.txt access_log",
+         "marovane-conv: nofolder/out.txt: No such file or directory\n"},
+        {"--code-table nowhere.txt access_log",
+         "marovane-conv: nowhere.txt: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome got = Run(c.arguments);
+        EXPECT_EQ(got.status, 1) << c.arguments;
+        EXPECT_EQ(got.err, c.message) << c.arguments;
+    }
+    EXPECT_EQ(Read("access_log.txt"), "a\r\n");  // the log after a failed one
+    EXPECT_FALSE(Exists("adir.txt"));
+    EXPECT_FALSE(Exists("out.txt"));
+    EXPECT_FALSE(HasTemporaryFiles());
+}
+
+TEST_F(ConvCli, AnInterruptedRunLeavesTheEarlierOutputAsItWas) {
+    std::string log;
+    for (int k = 0; k < 50; ++k) log += "GET /a.html HTTP/1.1\n";
+    Write("access_log", log);
+    Write("access_log.txt", "earlier");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ASSERT_EQ(chdir(dir_.c_str()), 0);
+            execl(MAROVANE_CONV, MAROVANE_CONV, "--pause", "100", "-j", "1", "access_log",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(HasTemporaryFiles());
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(Read("access_log.txt"), "earlier");
+        EXPECT_FALSE(HasTemporaryFiles());
+    }
 }
 
 TEST_F(ConvCli, RejectsBadUsage) {
-    const char* const cases[] = {"", "--bogus x", "--pause abc x", "--pause", "-o a.txt x y"};
+    const char* const cases[] = {"--bogus x",    "--pause abc x", "--pause",
+                                 "-o a.txt x y", "-j 0 x",        "--jobs many x"};
     for (const char* arguments : cases) {
         const Outcome got = Run(arguments);
         EXPECT_EQ(got.status, 2) << arguments;
         EXPECT_NE(got.err.find("--help"), std::string::npos) << arguments;
     }
-    EXPECT_EQ(Run("--help").status, 0);
-    EXPECT_NE(Run("--help").out.find("Usage: marovane-conv"), std::string::npos);
+    const Outcome help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: marovane-conv"), std::string::npos);
+    EXPECT_NE(help.out.find("query string"), std::string::npos);
     EXPECT_EQ(Run("--version").out, "marovane-conv 1.0.0.1\n");
 }
 

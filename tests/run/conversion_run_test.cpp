@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/decode_flags.h"
 #include "decode/run_settings.h"
 #include "platform/message_queue.h"
 #include "res/resource.h"
@@ -124,7 +125,7 @@ TEST_F(RunFixture, ReadsALongLineABlockAtATime) {
 }
 
 TEST_F(RunFixture, CountsRecordsPastTwoToTheThirtyOne) {
-    frame_.m_runOptions.recordCounterStart = 2147483646;
+    frame_.GetRun().options.recordCounterStart = 2147483646;
     WriteFile("access_log", "a\nb\nc\n");
     const Texts shown = Convert();
     EXPECT_EQ(shown[shown.size() - 2], "2147483649 レコード目を処理中です...");
@@ -161,6 +162,15 @@ TEST_F(RunFixture, FindsTheLogThroughADriveAndCaseInsensitiveNames) {
     EXPECT_EQ(ReadFile("ACCESS_LOG.txt"), "a\r\n");  // a new file keeps the case given
 }
 
+TEST_F(RunFixture, CreatesTheOutputByItsOwnNameNotAnotherCase) {
+    WriteFile("data", "a\n");
+    WriteFile("DATA.TXT", "keep");
+    SetLog("data");
+    Convert();
+    EXPECT_EQ(ReadFile("data.txt"), "a\r\n");
+    EXPECT_EQ(ReadFile("DATA.TXT"), "keep");
+}
+
 TEST_F(RunFixture, IgnoresAConvertCommandWhileRunning) {
     WriteFile("access_log", "a\nb\nc\n");
     frame_.PostMessage(WM_COMMAND, ID_FILE_CONVERT);
@@ -189,13 +199,13 @@ class RunFailure : public RunFixture {
 
 TEST_F(RunFailure, MissingShortOrDamagedCodeTableCreatesNoOutput) {
     WriteFile("access_log", "a\n");
-    frame_.m_runOptions.codeTablePath = dir_ + "/none.txt";
+    frame_.GetRun().options.codeTablePath = dir_ + "/none.txt";
     ExpectFailure("コードテーブル " + dir_ + "/none.txt が見つかりません。");
-    frame_.m_runOptions.codeTablePath = WriteFile("short.txt", "3042242282A0");
+    frame_.GetRun().options.codeTablePath = WriteFile("short.txt", "3042242282A0");
     ExpectFailure("コードテーブル " + dir_ + "/short.txt が短すぎます。");
-    frame_.m_runOptions.codeTablePath = dir_;  // a folder cannot be read as a table
+    frame_.GetRun().options.codeTablePath = dir_;  // a folder cannot be read as a table
     ExpectFailure("コードテーブル " + dir_ + " を読み込めませんでした。");
-    frame_.m_runOptions.codeTablePath = WriteFile("zero.txt", std::string(90000, '\0'));
+    frame_.GetRun().options.codeTablePath = WriteFile("zero.txt", std::string(90000, '\0'));
     ExpectFailure("コードテーブル " + dir_ + "/zero.txt の 1 番目のレコードが正しくありません。");
     EXPECT_FALSE(Exists("access_log.txt"));
 }
@@ -208,16 +218,24 @@ TEST_F(RunFailure, MissingLog) {
 
 TEST_F(RunFailure, OutputFolderThatDoesNotExist) {
     WriteFile("access_log", "a\n");
-    frame_.m_runOptions.outputPath = dir_ + "/missing/out.txt";
+    frame_.GetRun().options.outputPath = dir_ + "/missing/out.txt";
     ExpectFailure("出力ファイル " + dir_ + "/missing/out.txt を作成できませんでした。");
 }
 
 TEST_F(RunFailure, FullDiskKeepsWhatWasWrittenAndSaysSo) {
     WriteFile("access_log", "a\nb\n");
-    frame_.m_runOptions.outputPath = "/dev/full";
+    frame_.GetRun().options.outputPath = "/dev/full";
     ExpectFailure("出力ファイル /dev/full に書き込めませんでした。");
-    frame_.m_runOptions.flushEveryRecord = false;  // the failure then shows at the end
+    frame_.GetRun().options.flushEveryRecord = false;  // the failure then shows at the end
     ExpectFailure("出力ファイル /dev/full に書き込めませんでした。");
+}
+
+TEST_F(RunFailure, AFailedWriteLeavesNoKatakanaStateForTheNextRun) {
+    g_RunSettings.bEucKana = true;
+    WriteFile("access_log", "q=%B0%A1\n");  // an EUC-JP kanji: the katakana rule starts
+    frame_.GetRun().options.outputPath = "/dev/full";
+    ExpectFailure("出力ファイル /dev/full に書き込めませんでした。");
+    EXPECT_EQ(g_bKanjiSeen, 0);
 }
 
 TEST_F(RunFailure, NamesTooLongStartNoRun) {

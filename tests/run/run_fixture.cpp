@@ -12,8 +12,8 @@ void RunFixture::SetUp() {
     g_RunSettings = RunSettings{};
     g_RunSettings.cOutCode = 's';
     ASSERT_TRUE(frame_.CreateWithoutWindow());
-    frame_.m_runOptions.pauseMs = 0;
-    frame_.m_runOptions.codeTablePath = MAROVANE_SOURCE_DATA_DIR "/CodeTable.txt";
+    frame_.GetRun().options.pauseMs = 0;
+    frame_.GetRun().options.codeTablePath = MAROVANE_SOURCE_DATA_DIR "/CodeTable.txt";
     SetLog("access_log");
 }
 

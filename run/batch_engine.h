@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "run/batch_chunk.h"
+#include "run/log_source.h"
+
+// How a batch conversion ended.
+struct BatchOutcome {
+    enum class Failure { kNone, kRead, kWrite, kNoMemory };
+    Failure failure = Failure::kNone;
+    SourceError readError;  // for kRead
+    int writeErrno = 0;     // for kWrite
+    int64_t records = 0;    // records converted and written
+};
+
+// Called after each piece of output is written: records so far, bytes taken from the log.
+using BatchProgress = std::function<void(int64_t records, int64_t bytesRead)>;
+
+// Converts the whole log into `outFd`, byte for byte what the window's run writes for it with
+// the same settings. The log is cut into chunks of whole lines, converted on `jobs` threads
+// (1: on this thread alone) and written in their order, so the output is the same for every
+// number of jobs. Memory follows the chunk size, the number of jobs and the longest line.
+BatchOutcome RunBatch(LogSource& source, int outFd, const BatchSettings& settings, unsigned jobs,
+                      const BatchProgress& progress);
