@@ -33,7 +33,8 @@ struct Slot {
     bool converted = false;
 };
 
-// Threads that convert chunks handed to them, in any order; the caller keeps the order.
+// Threads that convert chunks handed to them, in any order; the caller keeps the order and
+// lends a hand while it waits.
 class ChunkWorkers {
   public:
     ChunkWorkers(const BatchSettings& settings, unsigned count) : settings_(settings) {
@@ -57,30 +58,39 @@ class ChunkWorkers {
         wake_.notify_one();
     }
 
+    // Waits until the slot is converted, converting waiting chunks meanwhile: the caller is
+    // one of the jobs, so a machine's cores are not outnumbered by threads.
     void WaitFor(Slot* slot) {
         std::unique_lock<std::mutex> lock(mutex_);
-        finished_.wait(lock, [slot] { return slot->done; });
+        while (!slot->done) {
+            if (todo_.empty()) {
+                finished_.wait(lock);
+                continue;
+            }
+            ConvertNext(lock);
+        }
     }
 
   private:
     void Work() {
+        std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            Slot* slot;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !todo_.empty(); });
-                if (todo_.empty()) return;
-                slot = todo_.front();
-                todo_.pop_front();
-            }
-            const bool converted = ConvertChunk(&slot->chunk, settings_);
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                slot->converted = converted;
-                slot->done = true;
-            }
-            finished_.notify_all();
+            wake_.wait(lock, [this] { return stopping_ || !todo_.empty(); });
+            if (todo_.empty()) return;
+            ConvertNext(lock);
         }
+    }
+
+    // Takes the first waiting chunk and converts it with the lock released.
+    void ConvertNext(std::unique_lock<std::mutex>& lock) {
+        Slot* slot = todo_.front();
+        todo_.pop_front();
+        lock.unlock();
+        const bool converted = ConvertChunk(&slot->chunk, settings_);
+        lock.lock();
+        slot->converted = converted;
+        slot->done = true;
+        finished_.notify_all();
     }
 
     const BatchSettings& settings_;
@@ -184,7 +194,7 @@ BatchOutcome RunBatch(LogSource& source, int outFd, const BatchSettings& setting
             [](Slot*) {});
     }
     BatchPipeline pipeline(source, outFd, progress, jobs * kChunksPerJob);
-    ChunkWorkers workers(settings, jobs);
+    ChunkWorkers workers(settings, jobs - 1);  // and this thread
     return pipeline.Run([&workers](Slot* slot) { workers.Convert(slot); },
                         [&workers](Slot* slot) { workers.WaitFor(slot); });
 }
