@@ -1,13 +1,18 @@
 # Thin wrapper over the CMake presets. `make run` starts the program, `make test` runs every test.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
-SOURCES = $(shell git ls-files '*.cpp' '*.h')
+# Where `make install` puts the programs; DESTDIR, when given, is put before it.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all run test test-default test-asan test-fuzz format-check bench bench-conv demo fuzz packages clean
+.PHONY: all configure run test test-default test-asan test-fuzz format-check bench bench-conv \
+	demo fuzz packages shipped install uninstall deb clean
 
-all: packages
-	cmake --preset default
+all: configure
 	cmake --build --preset default -j $(JOBS)
+
+configure: packages
+	cmake --preset default
 
 packages:
 	@./tools/ensure-packages
@@ -17,7 +22,8 @@ DEMO_LOG = $(DEMO_DRIVE)/InetPub/wwwroot/velmora/access_log
 
 # Starts the window with drive C: mapped to the demo folder: converting with the form's
 # start values works at once (File > 変換して保存, or Alt+F then C).
-run: all demo
+run: configure demo
+	cmake --build --preset default -j $(JOBS) --target marovane
 	MAROVANE_DRIVE_C=$(abspath $(DEMO_DRIVE)) ./build/default/app/marovane
 
 # A folder that stands for drive C:, with a sample log where the form's start values look.
@@ -25,25 +31,29 @@ demo:
 	mkdir -p $(dir $(DEMO_LOG))
 	cp data/demo/access_log $(DEMO_LOG)
 
-test: packages format-check test-default test-asan test-fuzz
+# Every check, each to its end; the last line counts the tests of every preset.
+test: packages
+	./tools/run-tests $(JOBS) format default asan fuzz
 
-test-default:
-	cmake --preset default
-	cmake --build --preset default -j $(JOBS)
-	ctest --preset default -j $(JOBS)
-
-test-asan:
-	cmake --preset asan
-	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
-
-test-fuzz:
-	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
-	ctest --preset fuzz
+test-default test-asan test-fuzz: packages
+	./tools/run-tests $(JOBS) $(@:test-%=%)
 
 format-check:
-	clang-format --dry-run -Werror $(SOURCES)
+	./tools/run-tests $(JOBS) format
+
+# The programs, the code table, man pages, bash completion and documents; nothing else is built.
+shipped: configure
+	cmake --build --preset default -j $(JOBS) --target shipped
+
+install: shipped
+	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)"
+
+uninstall: shipped
+	DESTDIR="$(DESTDIR)" ./tools/uninstall build/default "$(PREFIX)"
+
+# The Debian package, in build/deb.
+deb: shipped
+	cpack --config build/default/CPackConfig.cmake -B build/deb
 
 bench: all
 	./build/default/bench/decode_bench

@@ -20,3 +20,10 @@ endif()
 function(marovane_target target)
     target_compile_options(${target} PRIVATE ${MAROVANE_WARNINGS})
 endfunction()
+
+# The hardening Debian builds its packages with; the sanitizers and the fuzzer check more than
+# it does, so their builds go without it.
+if(NOT MAROVANE_SANITIZE AND NOT MAROVANE_FUZZ)
+    add_compile_options(-fstack-protector-strong $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+    add_link_options(-Wl,-z,relro,-z,now)
+endif()

@@ -1,20 +1,16 @@
 #include "run/code_table_loader.h"
 
 #include <cerrno>
-#include <iterator>
+#include <vector>
 
 #include "decode/code_table.h"
 #include "decode/code_table_check.h"
 #include "platform/text_stream.h"
+#include "run/installed_data.h"
 
 namespace {
 
 constexpr char kTableName[] = "CodeTable.txt";
-
-// Where the program looks when the current directory holds no table: the installed data
-// directory, then the source tree's data/ for a build that is not installed.
-const char* const kInstalledTables[] = {MAROVANE_INSTALLED_DATA_DIR "/CodeTable.txt",
-                                        MAROVANE_SOURCE_DATA_DIR "/CodeTable.txt"};
 
 int ReadTable(const std::string& path, unsigned char* image, size_t* got) {
     return ReadBinaryFile(path.c_str(), image, kCodeTableBytes, got);
@@ -27,9 +23,12 @@ TableLoad LoadCodeTable(const std::string& path, unsigned char* image, TableLoad
     std::string& used = details->usedPath;
     used = path.empty() ? kTableName : path;
     int error = ReadTable(used, image, &got);
-    for (size_t k = 0; path.empty() && error == ENOENT && k < std::size(kInstalledTables); ++k) {
-        error = ReadTable(kInstalledTables[k], image, &got);
-        if (error != ENOENT) used = kInstalledTables[k];
+    // When the current directory holds no table, the copy that came with the program.
+    const std::vector<std::string> bundled =
+        path.empty() ? BundledCodeTables() : std::vector<std::string>();
+    for (size_t k = 0; error == ENOENT && k < bundled.size(); ++k) {
+        error = ReadTable(bundled[k], image, &got);
+        if (error != ENOENT) used = bundled[k];
     }
     details->errnum = error;
     if (error == ENOENT) return TableLoad::kMissing;
