@@ -15,9 +15,12 @@ namespace {
 constexpr unsigned char kCr = '\r';
 constexpr unsigned char kLf = '\n';
 
+// Makes room for `wanted` bytes and a margin, keeping the first `keep`; a buffer that must
+// grow while in use at least doubles, so growing record by record stays linear.
 bool Reserve(std::unique_ptr<unsigned char[]>* bytes, size_t* capacity, size_t keep, size_t wanted,
              size_t margin) {
     if (wanted <= *capacity && *bytes) return true;
+    if (keep > 0 && wanted < 2 * *capacity) wanted = 2 * *capacity;
     std::unique_ptr<unsigned char[]> grown(new (std::nothrow) unsigned char[wanted + margin]);
     if (!grown) return false;
     if (keep > 0) std::memcpy(grown.get(), bytes->get(), keep);
@@ -40,25 +43,14 @@ size_t DropCrBeforeLfAndNuls(unsigned char* bytes, size_t n) {
     return kept;
 }
 
-// Turns every LF of the n bytes at `text` into CR LF, as a text-mode stream writes them; the
-// room after them must hold one more byte for each LF. Returns the new length.
-size_t ExpandLineEnds(unsigned char* text, size_t n) {
-    if (n == 0) return 0;
-    const bool endsWithLf = text[n - 1] == kLf;
-    if (std::memchr(text, kLf, n - 1) == nullptr) {  // the usual record: one LF, at its end
-        if (!endsWithLf) return n;
-        text[n - 1] = kCr;
-        text[n] = kLf;
-        return n + 1;
-    }
-    size_t lfs = 0;
-    for (size_t k = 0; k < n; ++k) lfs += text[k] == kLf;
-    size_t to = n + lfs;
-    for (size_t from = n; from-- > 0;) {
-        text[--to] = text[from];
-        if (text[from] == kLf) text[--to] = kCr;
-    }
-    return n + lfs;
+// Writes the decoded record's line end as CR LF, as a text-mode stream writes an LF. A record
+// holds one LF at most, as its last byte, and the decoder neither adds an LF nor moves it (the
+// fuzzer checks both), so only the last byte needs a look. Returns the new length.
+size_t ExpandLineEnd(unsigned char* text, size_t n) {
+    if (n == 0 || text[n - 1] != kLf) return n;
+    text[n - 1] = kCr;
+    text[n] = kLf;
+    return n + 1;
 }
 
 }  // namespace
@@ -72,7 +64,8 @@ bool ConvertChunk(Chunk* chunk, const BatchSettings& settings) {
     const size_t length = DropCrBeforeLfAndNuls(text, chunk->inLength);
     chunk->records = 0;
     chunk->outLength = 0;
-    if (!Reserve(&chunk->out, &chunk->outCapacity, 0, DecodedCapacityFor(length) + length, 0))
+    // Enough for most chunks at once; a record that needs more makes it grow.
+    if (!Reserve(&chunk->out, &chunk->outCapacity, 0, DecodedCapacityFor(length) + length / 16, 0))
         return false;
     const unsigned char* const end = text + length;
     for (unsigned char* record = text; record != end;) {
@@ -86,8 +79,8 @@ bool ConvertChunk(Chunk* chunk, const BatchSettings& settings) {
         *next = 0;
         if (PassesRecordFilter(reinterpret_cast<const char*>(record), recordLength,
                                settings.filter)) {
-            // Room for the decoded record, and a CR for each LF in it.
-            const size_t room = chunk->outLength + DecodedCapacityFor(recordLength) + recordLength;
+            // Room for the decoded record and a CR before its LF.
+            const size_t room = chunk->outLength + DecodedCapacityFor(recordLength) + 1;
             if (!Reserve(&chunk->out, &chunk->outCapacity, chunk->outLength, room, 0)) {
                 *next = saved;
                 return false;
@@ -95,7 +88,7 @@ bool ConvertChunk(Chunk* chunk, const BatchSettings& settings) {
             unsigned char* const out = chunk->out.get() + chunk->outLength;
             g_bLineDone = 0;
             const int decoded = DecodeLine(record, out, settings.outCode);
-            chunk->outLength += ExpandLineEnds(out, static_cast<size_t>(decoded));
+            chunk->outLength += ExpandLineEnd(out, static_cast<size_t>(decoded));
             if (settings.pauseMs > 0) Sleep(settings.pauseMs);
         }
         g_bKanjiSeen = 0;

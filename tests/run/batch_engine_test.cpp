@@ -110,4 +110,16 @@ TEST_F(BatchEngine, GivesTheSameBytesForEveryNumberOfJobs) {
         EXPECT_EQ(FirstDifference(BatchConvert(log, jobs), one), "none") << jobs;
 }
 
+// Line ends make the output longer than the log; a chunk of the shortest lines grows the most.
+TEST_F(BatchEngine, MakesRoomForTheLineEndsOfShortLines) {
+    std::string log;
+    std::string expected;
+    for (int k = 0; k < 700000; ++k) {
+        log += "a\n";
+        expected += "a\r\n";
+    }
+    for (const unsigned jobs : {1u, 2u})
+        EXPECT_EQ(FirstDifference(BatchConvert(log, jobs), expected), "none") << jobs;
+}
+
 }  // namespace
