@@ -6,51 +6,24 @@
 #include "platform/code_page.h"
 #include "platform/screen.h"
 #include "platform/terminal_input.h"
+#include "platform/text_wrap.h"
 
 bool CEdit::held_ = false;
 
 namespace {
 
 constexpr DWORD kChildStyle = 0x40000000 | 0x10000000;  // WS_CHILD | WS_VISIBLE
-constexpr int kMarkCells = 4;                           // "(*) " or "[x] " before the text
 
 // Draws CP932 text wrapped within a rectangle, each line centred when asked.
 void DrawWrapped(Screen& screen, const CellRect& r, const std::string& text, bool centred,
                  bool middle, uint8_t attr) {
-    std::vector<std::string> lines(1);
-    for (size_t at = 0; at < text.size();) {
-        const size_t length = Cp932CharLength(text, at);
-        const std::string ch = text.substr(at, length);
-        if (ch == "\n" || Cp932Width(lines.back() + ch) > r.width) lines.emplace_back();
-        if (ch != "\n") lines.back() += ch;
-        at += length;
-    }
+    const std::vector<std::string> lines = WrapCp932(text, r.width);
     const int count = static_cast<int>(lines.size());
     const int top = middle && count < r.height ? r.y + (r.height - count) / 2 : r.y;
     for (int k = 0; k < count && top + k < r.y + r.height; ++k) {
         const int indent = centred ? (r.width - Cp932Width(lines[k])) / 2 : 0;
         screen.DrawText(r.x + indent, top + k, lines[k], attr, r.x + r.width);
     }
-}
-
-// The column where a control's text must stop: the nearest thing to its right on its first
-// row, a sibling's left edge or the right border of a group box around it. Texts of the
-// Japanese form are wider in cells than in the units they were laid out in, so they may use
-// the free cells beside their control.
-int RightLimit(const CWnd* control) {
-    const CellRect& r = control->GetCellRect();
-    int limit = 1 << 20;
-    for (const CWnd* sibling : control->GetParent()->Children()) {
-        if (sibling == control) continue;
-        const CellRect& s = sibling->GetCellRect();
-        if (r.y < s.y || r.y >= s.y + s.height) continue;
-        const auto* button = dynamic_cast<const CButton*>(sibling);
-        const bool groupBox = button != nullptr && button->ButtonType() == BS_GROUPBOX;
-        if (s.x > r.x) limit = std::min(limit, s.x);
-        if (groupBox && s.x < r.x && s.x + s.width > r.x)
-            limit = std::min(limit, s.x + s.width - 1);
-    }
-    return std::max(limit, r.x + r.width);
 }
 
 }  // namespace
@@ -119,6 +92,16 @@ void CEdit::SetText(const std::string& cp932) {
     scroll_ = 0;
     KeepCaretInView();
     Changed();
+}
+
+void CEdit::SetWidth(int width) {
+    CellRect r = GetCellRect();
+    if (r.width == width) return;
+    r.width = width;
+    MoveWindow(r);
+    scroll_ = 0;  // as much of the text from its start as the caret allows
+    KeepCaretInView();
+    InvalidateRect(nullptr);
 }
 
 void CEdit::Changed() {
@@ -253,8 +236,8 @@ void CButton::OnPaint(Screen& screen) {
             const bool radio = ButtonType() == BS_AUTORADIOBUTTON;
             const std::string box = radio ? (checked_ ? "(*)" : "( )") : (checked_ ? "[x]" : "[ ]");
             screen.DrawText(r.x, r.y, box, attr, r.x + r.width);
-            const CellRect text{r.x + kMarkCells, r.y, RightLimit(this) - r.x - kMarkCells,
-                                r.height};
+            // The layout gave the text the free cells beside the box.
+            const CellRect text{r.x + kButtonMarkCells, r.y, r.width - kButtonMarkCells, r.height};
             DrawWrapped(screen, text, label, false, false, focused ? attr | kAttrReverse : attr);
             if (focused) screen.SetCursor(r.x + 1, r.y, true);
             return;

@@ -15,6 +15,10 @@ constexpr int kEscapeWaitMs = 30;  // a lone ESC is the Escape key once no byte 
 constexpr std::chrono::milliseconds kRepaintInterval{40};
 constexpr int kWheelUp = 64;  // mouse report buttons of the wheel
 constexpr int kWheelDown = 65;
+constexpr int kWheelLeft = 66;
+constexpr int kWheelRight = 67;
+
+bool IsWheel(int button) { return button >= kWheelUp && button <= kWheelRight; }
 
 }  // namespace
 
@@ -45,6 +49,7 @@ void Desktop::OnResize() {
     shown_.reset();
     dirty_ = true;
     if (main_ != nullptr) main_->SendMessage(WM_SIZE);  // the main window lays itself out anew
+    for (CWnd* modal : modals_) modal->SendMessage(WM_SIZE);  // boxes follow it
 }
 
 void Desktop::PushModal(CWnd* window) {
@@ -111,10 +116,14 @@ void Desktop::DeliverKey(const KeyEvent& key) {
     if (key.key == Key::kMouse) {
         const CellRect& r = target->GetCellRect();
         if (!key.press || !r.Contains(key.x, key.y)) return;
-        if (key.button == kWheelUp || key.button == kWheelDown)
-            target->OnWheel(key.x - r.x, key.y - r.y, key.button == kWheelUp ? -1 : 1);
-        else
+        if (IsWheel(key.button)) {
+            // Shift turns the wheel sideways, as a tilting wheel does.
+            const bool sideways = key.shift || key.button >= kWheelLeft;
+            const int steps = key.button == kWheelUp || key.button == kWheelLeft ? -1 : 1;
+            target->OnWheel(key.x - r.x, key.y - r.y, steps, sideways);
+        } else {
             target->OnClick(key.x - r.x, key.y - r.y);
+        }
         return;
     }
     target->OnKey(key);

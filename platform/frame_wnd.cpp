@@ -283,9 +283,9 @@ bool CFrameWnd::OnClick(int x, int y) {
     return false;
 }
 
-bool CFrameWnd::OnWheel(int x, int y, int steps) {
+bool CFrameWnd::OnWheel(int x, int y, int steps, bool sideways) {
     return m_pActiveView != nullptr && m_pActiveView->GetCellRect().Contains(x, y) &&
-           m_pActiveView->OnWheel(x, y, steps);
+           m_pActiveView->OnWheel(x, y, steps, sideways);
 }
 
 void CFrameWnd::PaintCaption(Screen& screen, const CellRect& r) {

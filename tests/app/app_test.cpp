@@ -34,25 +34,25 @@ TEST_F(AppFixture, StartsWithTheFormsStartValues) {
 // The form at start, as the terminal shows it: laid out from the dialog template.
 TEST_F(AppFixture, DrawsTheWindowFromItsTemplates) {
     const char* const expected =
-        R"([-] Marovane - 無題                                                                                [_][X]
+        R"([-] Marovane - 無題                                                                                    [_][X]
  ﾌｧｲﾙ(F)  編集(E)  表示(V)  ﾍﾙﾌﾟ(H)
 
 
-   出力ファイルパ c:\InetPub\wwwroot\velmora
-   ス：
-
-   出力ファイル名 access_log
-   ：
+   出力ファイルパス： c:\InetPub\wwwroot\velmora
 
 
-    ┌出力日本語コード┐  ┌ＥＵＣ半角カタカナ変換───────────────────────────────────────────────────┐
-    │  (*) ShiftJIS  │  │                                                                         │
-    │                │  │  [ ] １レコードの範囲内で先頭にＥＵＣ漢字コードを発見し、後続が半角カタ │
-    │                │  │      カナなら変換する。                                                 │
-    │  ( ) EUC       │  │  ShiftJISと重複するコードも無視して半角カタカナに                       │
-    │                │  │                    変換します。                                         │
-    │                │  │                                                                         │
-    └────────────────┘  └─────────────────────────────────────────────────────────────────────────┘
+   出力ファイル名：   access_log
+
+
+
+    ┌出力日本語コード────┐  ┌ＥＵＣ半角カタカナ変換───────────────────────────────────────────────────┐
+    │  (*) ShiftJIS      │  │                                                                         │
+    │                    │  │  [ ] １レコードの範囲内で先頭にＥＵＣ漢字コードを発見し、後続が半角     │
+    │                    │  │      カタカナなら変換する。                                             │
+    │  ( ) EUC           │  │  ShiftJISと重複するコードも無視して半角カタカナに                       │
+    │                    │  │                    変換します。                                         │
+    │                    │  │                                                                         │
+    └────────────────────┘  └─────────────────────────────────────────────────────────────────────────┘
 
     [ ] ＨＴＭＬファイルとfavicon.icoファイルのみ出力する。
 
@@ -62,7 +62,7 @@ TEST_F(AppFixture, DrawsTheWindowFromItsTemplates) {
                        で実行できます。
 
 
- ﾚﾃﾞｨ                                                                                    │  │   │   │)";
+ ﾚﾃﾞｨ                                                                                        │  │   │   │)";
     std::string shown;
     std::istringstream rows(ScreenText());
     for (std::string row; std::getline(rows, row);) {
