@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -119,21 +120,51 @@ TEST_F(AppFixture, CheckBoxesSetTheRunSettings) {
     EXPECT_FALSE(g_RunSettings.bEucKana);
 }
 
-TEST_F(AppFixture, NewDocumentResetsTheFormButNotTheCheckBoxes) {
-    Type("zz");
-    for (int k = 0; k < 2; ++k) Press(Key::kTab);
-    Type(" ");  // html-only on
-    Press(Key::kBackTab);
-    Press(Key::kDown);  // EUC
-    Settle();
-    ASSERT_EQ(g_RunSettings.cOutCode, 'e');
-    Ctrl('N');
-    Settle();
-    EXPECT_STREQ(g_RunSettings.szFolder, "c:\\InetPub\\wwwroot\\velmora");
-    EXPECT_EQ(g_RunSettings.cOutCode, 's');
-    EXPECT_EQ(g_RunSettings.cFilter, 0);
-    EXPECT_TRUE(View()->m_bHtmlOnly);  // the box stays checked beside filter 0
-    EXPECT_TRUE(ScreenShows("Marovane - 無題"));
+// Ctrl+N and Ctrl+O reset the folder, the name, ShiftJIS and the record filter, and the
+// HTML-only box with it; the katakana box keeps its state, as the rule does. What the boxes
+// show is what a run does.
+TEST_F(AppFixture, NewAndOpenResetTheFormAndTheBoxesShowTheRunsSettings) {
+    const std::string opened = dir_ + "/notes.txt";
+    std::ofstream(opened) << "x";
+    const std::function<void()> resets[] = {
+        [&] { Ctrl('N'); },
+        [&] {
+            Ctrl('O');
+            Type(opened);
+            Press(Key::kEnter);
+        },
+    };
+    for (const auto& reset : resets) {
+        Type("zz");
+        Press(Key::kTab);   // ShiftJIS
+        Press(Key::kDown);  // EUC
+        Press(Key::kTab);   // html-only
+        Type(" ");
+        Press(Key::kTab);  // the log name
+        Press(Key::kTab);  // the katakana rule
+        Type(" ");
+        Settle();
+        ASSERT_EQ(g_RunSettings.cOutCode, 'e');
+        ASSERT_EQ(g_RunSettings.cFilter, 'h');
+        ASSERT_TRUE(g_RunSettings.bEucKana);
+
+        reset();
+        Settle();
+        EXPECT_STREQ(g_RunSettings.szFolder, "c:\\InetPub\\wwwroot\\velmora");
+        EXPECT_EQ(g_RunSettings.cOutCode, 's');
+        EXPECT_EQ(g_RunSettings.cFilter, 0);
+        EXPECT_FALSE(View()->m_bHtmlOnly);
+        EXPECT_TRUE(ScreenShows("[ ] ＨＴＭＬファイル")) << ScreenText();
+        EXPECT_TRUE(g_RunSettings.bEucKana);
+        EXPECT_TRUE(View()->m_bEucKana);
+        EXPECT_TRUE(ScreenShows("[x] １レコード")) << ScreenText();
+
+        for (int k = 0; k < 4; ++k) Press(Key::kTab);  // back to the katakana rule
+        Type(" ");
+        Press(Key::kTab);  // and on to the folder
+        Settle();
+        ASSERT_FALSE(g_RunSettings.bEucKana);
+    }
 }
 
 TEST_F(AppFixture, OpenNamesTheDocumentAndResetsTheForm) {
@@ -195,6 +226,28 @@ TEST_F(AppFixture, MenusShowPromptsAndTheIdleText) {
     EXPECT_NE(editMenu.find("元に戻す(U)"), std::string::npos);
     EXPECT_NE(editMenu.find("Ctrl+Z"), std::string::npos);
     EXPECT_EQ(StatusText(), "ﾚﾃﾞｨ");  // the idle text again once the menu closed
+}
+
+// The system menu's prompts are strings of their own, not the commands' ids.
+TEST_F(AppFixture, SystemMenuItemsShowTheirPrompts) {
+    const struct {
+        int downs;
+        const char* prompt;
+    } cases[] = {
+        {0, "ｳｨﾝﾄﾞｳを通常のｻｲｽﾞに戻す"},  // highlighted though disabled
+        {3, "ｳｨﾝﾄﾞｳをｱｲｺﾝ化する"},
+        {5, "作業中のｳｨﾝﾄﾞｳを閉じ、変更したﾌｧｲﾙの保存を指示"},  // past the separator
+    };
+    for (const auto& c : cases) {
+        std::string prompt;
+        Desktop::Get().SetModalIdleHook([&] { prompt = StatusText(); });
+        Alt(' ');
+        for (int k = 0; k < c.downs; ++k) Press(Key::kDown);
+        Settle();
+        EXPECT_EQ(prompt, c.prompt) << c.downs;
+    }
+    Desktop::Get().SetModalIdleHook(nullptr);
+    EXPECT_EQ(StatusText(), "ﾚﾃﾞｨ");
 }
 
 TEST_F(AppFixture, AboutBoxOpensFromTheHelpMenuAndClosesWithEscape) {
