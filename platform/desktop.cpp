@@ -18,6 +18,8 @@ constexpr int kWheelDown = 65;
 constexpr int kWheelLeft = 66;
 constexpr int kWheelRight = 67;
 
+constexpr int kQuitKey = '\\';  // Ctrl+\, the terminal's quit key
+
 bool IsWheel(int button) { return button >= kWheelUp && button <= kWheelRight; }
 
 }  // namespace
@@ -111,6 +113,8 @@ bool Desktop::ReadTerminalKeys(int timeoutMs) {
 }
 
 void Desktop::DeliverKey(const KeyEvent& key) {
+    // The quit key ends the program wherever the focus is, even in a menu or a box.
+    if (terminal_ && key.key == Key::kControl && key.number == kQuitKey) terminal::QuitAtOnce(0);
     CWnd* target = TopModal() != nullptr ? TopModal() : main_;
     if (target == nullptr) return;
     if (key.key == Key::kMouse) {
