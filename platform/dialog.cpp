@@ -41,9 +41,10 @@ CellRect CDialog::PlaceOnOwner() const {
     CellRect box;
     box.width = layout.width + 2 * kBorderCells;
     box.height = layout.height + kCaptionRows + kBorderCells;
-    CWnd* owner = parentWnd_ != nullptr ? parentWnd_ : desktop.MainWindow();
+    const CWnd* owner = parentWnd_ != nullptr ? parentWnd_ : desktop.MainWindow();
+    const bool shown = owner != nullptr && owner->IsWindowVisible();
     const CellRect area =
-        owner != nullptr ? owner->GetCellRect() : CellRect{0, 0, desktop.Width(), desktop.Height()};
+        shown ? owner->GetCellRect() : CellRect{0, 0, desktop.Width(), desktop.Height()};
     box.x = std::clamp(area.x + (area.width - box.width) / 2, 0,
                        std::max(0, desktop.Width() - box.width));
     box.y = std::clamp(area.y + (area.height - box.height) / 2, 0,

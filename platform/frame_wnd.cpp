@@ -95,6 +95,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* /*pParen
                                             CellRect{0, 0, desktop.Width(), desktop.Height()}, &cs);
     m_pCreateContext = nullptr;
     if (!created) return FALSE;
+    // Hidden until its document is ready (InitialUpdateFrame shows it): a file named on the
+    // command line that cannot be opened is reported in a box of its own, and the program ends.
+    ShowWindow(SW_HIDE);
     desktop.SetMainWindow(this);
     RecalcLayout();
     OnUpdateFrameTitle();
