@@ -47,9 +47,9 @@ start() {
     tmux -L "$socket" -f /dev/null new-session -d -s t -x "$1" -y "$2" \
         "cd '$work/logs'; XDG_CONFIG_HOME='$work/config' LANG=C.UTF-8; export XDG_CONFIG_HOME LANG; $3"
 }
-# The column where text starts on the screen's first line that holds it.
-column_of() {
-    screen | awk -v text="$1" 'index($0, text) { print length(substr($0, 1, index($0, text) - 1)); exit }'
+# The cells from the left edge to the end of the last MARK on the first line holding TEXT.
+cells_to() {
+    screen | grep -m 1 -F -e "$1" | sed "s/\(.*$2\).*/\1/" | LC_ALL=C.UTF-8 wc -L
 }
 
 # FILE as given, absolute or relative; a missing one is reported as Ctrl+O reports it.
@@ -72,9 +72,10 @@ tmux -L "$socket" resize-window -t t -x 200 -y 50
 wait_for '^   出力ファイルパス： c:.InetPub'
 keys M-h a
 wait_for 'Marovane Version 1.1'
-window_end=$(( $(column_of '[_][X]') + 6 ))
-box_end=$(column_of 'Marovane Version 1.1')
-[ "$box_end" -lt "$window_end" ] || fail "the about box is not on the window ($box_end >= $window_end)"
+window_end=$(cells_to 'Marovane - ' '\[X\]')
+box_end=$(cells_to 'Marovaneのﾊﾞｰｼﾞｮﾝ情報' '┐')
+[ "$window_end" -lt 150 ] && [ "$box_end" -le "$window_end" ] ||
+    fail "the about box (to $box_end) is not on the window (to $window_end)"
 keys Escape
 
 # Minimise under a shell with job control stops the whole job (the script around marovane
