@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/code_page.h"
+#include "platform/desktop.h"
 #include "platform/screen.h"
 #include "platform/terminal_input.h"
 #include "platform/text_wrap.h"
@@ -17,7 +18,8 @@ constexpr DWORD kChildStyle = 0x40000000 | 0x10000000;  // WS_CHILD | WS_VISIBLE
 // Draws CP932 text wrapped within a rectangle, each line centred when asked.
 void DrawWrapped(Screen& screen, const CellRect& r, const std::string& text, bool centred,
                  bool middle, uint8_t attr) {
-    const std::vector<std::string> lines = WrapCp932(text, r.width);
+    const std::vector<std::string> lines =
+        centred ? WrapCp932Evenly(text, r.width) : WrapCp932(text, r.width);
     const int count = static_cast<int>(lines.size());
     const int top = middle && count < r.height ? r.y + (r.height - count) / 2 : r.y;
     for (int k = 0; k < count && top + k < r.y + r.height; ++k) {
@@ -271,9 +273,31 @@ void CStatic::OnPaint(Screen& screen) {
                 screen.DrawText(r.x, r.y + row, icon->rows[row]);
         return;
     }
-    const bool sunken = (GetStyle() & SS_SUNKEN) != 0;
-    if (sunken) screen.Fill(r.x, r.y, r.width, r.height, kAttrReverse);
     const std::string text = (GetStyle() & SS_NOPREFIX) ? text_ : StripMnemonic(text_);
-    DrawWrapped(screen, r, text, type == SS_CENTER, (GetStyle() & SS_CENTERIMAGE) != 0,
-                sunken ? kAttrReverse : kAttrNone);
+    const bool centred = type == SS_CENTER;
+    const bool middle = (GetStyle() & SS_CENTERIMAGE) != 0;
+    if (!(GetStyle() & SS_SUNKEN)) {
+        DrawWrapped(screen, r, text, centred, middle, kAttrNone);
+        return;
+    }
+    // A sunken note: a light shade behind the text where there are colours, else a frame.
+    if (Desktop::Get().HasColours()) {
+        screen.Fill(r.x, r.y, r.width, r.height, kAttrShade);
+        DrawWrapped(screen, r, text, centred, middle, kAttrShade);
+        return;
+    }
+    const CellRect inside{r.x + 1, r.y + 1, r.width - 2, r.height - 2};
+    const bool roomForFrame =
+        inside.height >= static_cast<int>(WrapCp932(text, inside.width).size());
+    if (roomForFrame) {
+        screen.DrawBox(r.x, r.y, r.width, r.height);
+        DrawWrapped(screen, inside, text, centred, middle, kAttrNone);
+        return;
+    }
+    for (int y = r.y; y < r.y + r.height; ++y) {  // no room above and below: the sides alone
+        screen.DrawGlyph(r.x, y, "│");
+        screen.DrawGlyph(r.x + r.width - 1, y, "│");
+    }
+    DrawWrapped(screen, CellRect{inside.x, r.y, inside.width, r.height}, text, centred, middle,
+                kAttrNone);
 }

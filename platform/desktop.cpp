@@ -33,11 +33,13 @@ Desktop::Desktop() : screen_(kDefaultWidth, kDefaultHeight) {}
 
 void Desktop::AttachTerminal() {
     terminal_ = true;
+    colours_ = terminal::HasColours();
     OnResize();
 }
 
 void Desktop::UseScreenOnly(int width, int height) {
     terminal_ = false;
+    colours_ = false;
     screen_.Resize(width, height);
     shown_.reset();
     dirty_ = true;

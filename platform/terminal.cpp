@@ -20,6 +20,8 @@ constexpr int kOut = STDOUT_FILENO;
 constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 24;
 
+const char* const kTypesWithoutColours[] = {"", "dumb", "vt52", "vt100", "vt102", "vt220", "vt320"};
+
 // Alternate screen, hidden cursor (the first frame places it), mouse presses reported in the
 // SGR form. Leaving undoes each, attributes included, in reverse.
 constexpr char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1006h";
@@ -171,6 +173,16 @@ void GetSize(int* width, int* height) {
     const bool known = ioctl(kOut, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
     *width = known ? size.ws_col : kDefaultWidth;
     *height = known ? size.ws_row : kDefaultHeight;
+}
+
+bool HasColours() {
+    const char* noColour = std::getenv("NO_COLOR");
+    if (noColour != nullptr && noColour[0] != '\0') return false;
+    const char* type = std::getenv("TERM");
+    if (type == nullptr) return false;
+    for (const char* plain : kTypesWithoutColours)
+        if (std::strcmp(type, plain) == 0) return false;
+    return true;
 }
 
 void Write(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }

@@ -17,6 +17,9 @@ bool Open();
 void Close();
 // The size in cells.
 void GetSize(int* width, int* height);
+// Whether the terminal shows colours: every terminal type does but the plainest (dumb, vt100,
+// vt220 and the like, or none named), unless NO_COLOR asks for none.
+bool HasColours();
 // Writes bytes to the terminal.
 void Write(const std::string& bytes);
 // Waits up to timeoutMs (-1: for ever) for input and reads what is there. Returns the

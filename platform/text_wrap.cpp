@@ -119,3 +119,13 @@ std::vector<std::string> WrapCp932(const std::string& cp932, int width) {
     lines.push_back(Join(chars, start, chars.size()));
     return lines;
 }
+
+std::vector<std::string> WrapCp932Evenly(const std::string& cp932, int width) {
+    std::vector<std::string> lines = WrapCp932(cp932, width);
+    for (int narrower = width - 1; narrower > 0 && lines.size() > 1; --narrower) {
+        std::vector<std::string> tried = WrapCp932(cp932, narrower);
+        if (tried.size() > lines.size()) break;
+        lines = std::move(tried);
+    }
+    return lines;
+}

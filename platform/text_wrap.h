@@ -9,3 +9,7 @@
 // vowel mark, and not after an opening bracket. A line with no such place is broken where it
 // is full. "\n" always breaks.
 std::vector<std::string> WrapCp932(const std::string& cp932, int width);
+
+// As WrapCp932, in as many lines, but as even as the breaks allow (for centred texts): the
+// lines of the narrowest width that needs no more of them.
+std::vector<std::string> WrapCp932Evenly(const std::string& cp932, int width);

@@ -72,10 +72,10 @@ const CWnd* GroupOf(const CWnd* control) {
 }
 
 // Scrolls one direction as little as possible to show [start, start + size); what is larger
-// than the view shows from its start.
+// than the view shows as much of itself as it can, from its start.
 void ScrollToShow(int start, int size, int viewSize, int* scroll) {
     if (size > viewSize) {
-        if (start < *scroll || start >= *scroll + viewSize) *scroll = start;
+        *scroll = start;
         return;
     }
     if (start < *scroll) *scroll = start;

@@ -55,4 +55,15 @@ TEST(TextWrap, BreaksLinesAsJapaneseIsSet) {
     }
 }
 
+// Centred notes break where the lines come out even, here after the closing bracket.
+TEST(TextWrap, EvenLinesBreakWhereTheyBalance) {
+    std::vector<std::string> lines;
+    const std::string note =
+        "ファイルメニューから「変換して保存」をクリックすることで実行できます。";
+    for (const std::string& line : WrapCp932Evenly(Cp932(note), 53)) lines.push_back(Utf8(line));
+    EXPECT_EQ(lines, (std::vector<std::string>{"ファイルメニューから「変換して保存」",
+                                               "をクリックすることで実行できます。"}));
+    EXPECT_EQ(WrapCp932Evenly(Cp932("出力ファイル名："), 20).size(), 1u);
+}
+
 }  // namespace
