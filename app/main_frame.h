@@ -34,6 +34,9 @@ class CMainFrame : public CFrameWnd {
     RunProgress GetRunProgress() const;
     const std::string& GetStatusText() const { return m_wndStatusBar.GetPaneText(0); }
 
+    // Shows the share of the log read beside pane 0 while a run goes on, then paints.
+    void Paint(Screen& screen) override;
+
   protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
