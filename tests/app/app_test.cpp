@@ -369,6 +369,33 @@ TEST_F(AppFixture, AboutBoxOpensFromTheHelpMenuAndClosesWithEscape) {
     EXPECT_FALSE(ScreenShows("Marovane Version 1.1"));  // gone when the box gave up
 }
 
+// A box stands centred on the window, not on the terminal, and stays inside the terminal when
+// it changes size.
+TEST_F(AppFixture, BoxesStandOnTheWindowAndFollowAResize) {
+    Desktop::Get().UseScreenOnly(200, 50);
+    Desktop::Get().OnResize();
+    Settle();
+    const CellRect window = Frame()->GetCellRect();
+    ASSERT_LT(window.width, 200);
+    CellRect onWindow;
+    CellRect afterShrink;
+    Desktop::Get().SetModalIdleHook([&] {
+        onWindow = Desktop::Get().TopModal()->GetCellRect();
+        Desktop::Get().UseScreenOnly(40, 12);
+        Desktop::Get().OnResize();
+        afterShrink = Desktop::Get().TopModal()->GetCellRect();
+    });
+    Alt('H');
+    Type("A");
+    Settle();
+    Desktop::Get().SetModalIdleHook(nullptr);
+    EXPECT_EQ(onWindow.x, (window.width - onWindow.width) / 2);
+    EXPECT_LE(onWindow.x + onWindow.width, window.width);
+    EXPECT_EQ(afterShrink.x, 0);  // wider than the terminal: at its left edge
+    EXPECT_GE(afterShrink.y, 0);
+    EXPECT_LE(afterShrink.y + afterShrink.height, 12);
+}
+
 TEST_F(AppFixture, ConvertsFromTheMenu) {
     std::ofstream(dir_ + "/access_log") << "GET /s?q=%E3%81%82 HTTP/1.1\nGET /b.html HTTP/1.1\n";
     Press(Key::kHome);
