@@ -1,8 +1,9 @@
 // marovane: the program's window in the terminal it is run from.
+#include <getopt.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/main_frame.h"
@@ -12,53 +13,87 @@
 
 namespace {
 
+constexpr char kProgram[] = "marovane";
 constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
     "Usage: marovane [--pause MS] [FILE]\n"
     "The log converter's window, drawn in this terminal. Fill in the log's folder and name,\n"
     "pick the output encoding and options, and choose File > Convert and save (Alt+F, C).\n"
+    "FILE, when given, is opened as the document, as with Ctrl+O; it does not change what is\n"
+    "converted.\n"
     "\n"
-    "  --pause MS   wait MS milliseconds after each record (default 200; 0 for no wait)\n"
-    "  -h, --help   show this help and exit\n"
-    "  --version    show the version and exit\n"
+    "  --pause MS     wait MS milliseconds after each record (default 200; 0 for no wait)\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
     "\n"
     "Keys: Tab/Shift+Tab move between fields, arrows choose the encoding, Space checks boxes,\n"
     "F10 or Alt+letter opens the menus, Esc closes them. Ctrl+\\ quits at once.\n"
+    "Exit status: 0 when the window was closed, 1 when FILE could not be opened or the\n"
+    "terminal could not be used, 2 for bad usage or without a terminal.\n"
     "For batch work without a terminal, use marovane-conv.\n";
+
+enum LongOnly { kPause = 256 };
+
+const option kOptions[] = {
+    {"pause", required_argument, nullptr, kPause},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, message.c_str(), kProgram);
+    return kExitUsage;
+}
+
+// The option getopt_long could not take: a short one by its letter, a long one as written.
+std::string BadOption(char** argv) {
+    if (optopt > 0 && optopt < kPause) return std::string("-") + static_cast<char>(optopt);
+    return argv[optind - 1];
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    // Our own options come first; what remains goes to the application's command line.
-    int kept = 1;
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[k], "--version") == 0) {
-            std::puts("marovane 1.0.0.1");
-            return 0;
-        }
-        if (std::strcmp(argv[k], "--pause") == 0) {
-            unsigned pauseMs = 0;
-            if (k + 1 >= argc || !ParsePauseMs(argv[k + 1], &pauseMs)) {
-                std::fprintf(stderr, "marovane: --pause wants milliseconds from 0 to 60000\n");
-                return kExitUsage;
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":hV", kOptions, nullptr)) != -1;) {
+        switch (c) {
+            case 'h':
+                std::fputs(kUsage, stdout);
+                return 0;
+            case 'V':
+                std::printf("%s 1.0.0.1\n", kProgram);
+                return 0;
+            case kPause: {
+                unsigned pauseMs = 0;
+                if (!ParsePauseMs(optarg, &pauseMs))
+                    return UsageError(std::string("--pause wants milliseconds from 0 to 60000, "
+                                                  "not '") +
+                                      optarg + "'");
+                CMainFrame::SetDefaultPause(pauseMs);
+                break;
             }
-            CMainFrame::SetDefaultPause(pauseMs);
-            ++k;
-            continue;
+            case ':':
+                return UsageError(std::string("option '") + argv[optind - 1] + "' needs a value");
+            default:
+                return UsageError("unknown option '" + BadOption(argv) + "'");
         }
-        argv[kept++] = argv[k];
     }
+    if (argc - optind > 1)
+        return UsageError(std::string("one FILE at most: '") + argv[optind + 1] +
+                          "' is one too many");
     if (!terminal::IsInteractive()) {
         std::fprintf(stderr,
-                     "marovane: this is a window program and needs a terminal.\n"
-                     "For batch work, use marovane-conv (marovane-conv --help).\n");
+                     "%s: this is a window program and needs a terminal.\n"
+                     "For batch work, use marovane-conv (marovane-conv --help).\n",
+                     kProgram);
         return kExitUsage;
     }
-    return AfxWinMain(&theApp, kept, argv);
+    // The application's command line holds the file alone, after "--": a name that starts
+    // with "-" is a file too.
+    char endOfOptions[] = "--";
+    char* appArgv[] = {argv[0], endOfOptions, optind < argc ? argv[optind] : nullptr, nullptr};
+    return AfxWinMain(&theApp, optind < argc ? 3 : 1, appArgv);
 }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "app/share_read.h"
 #include "res/resource.h"
 #include "run/run_constants.h"
 
@@ -39,6 +40,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
         return -1;
     return 0;
+}
+
+void CMainFrame::Paint(Screen& screen) {
+    const RunProgress progress = GetRunProgress();
+    m_wndStatusBar.SetProgressText(ShareReadText(progress.bytesRead, progress.totalBytes));
+    CFrameWnd::Paint(screen);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {

@@ -21,6 +21,9 @@ class CMainFrame : public CFrameWnd, private RunHost {
     RunProgress GetRunProgress() const { return m_run.Progress(); }
     const std::string& GetStatusText() const { return m_wndStatusBar.GetPaneText(0); }
 
+    // Shows the share of the log read beside pane 0 while a run goes on, then paints.
+    void Paint(Screen& screen) override;
+
   protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -52,13 +52,17 @@ void CMarovaneView::OnInitialUpdate() {
     m_nOutCode = 0;
     m_strFolder = kStartFolder;
     m_strLogName = kStartLogName;
-    UpdateData(FALSE);
 
     // Filling the form sends no change notifications, so the settings are set here.
     CopySetting(g_RunSettings.szFolder, m_strFolder);
     CopySetting(g_RunSettings.szLogName, m_strLogName);
     g_RunSettings.cOutCode = kOutCodeSjis;
     g_RunSettings.cFilter = 0;
+    // The check boxes show what the run will do: every record again (also after Ctrl+N or
+    // Ctrl+O), and the katakana rule as it stands.
+    m_bHtmlOnly = g_RunSettings.cFilter == kFilterHtmlOnly;
+    m_bEucKana = g_RunSettings.bEucKana;
+    UpdateData(FALSE);
 }
 
 void CMarovaneView::OnChangeFolder() {

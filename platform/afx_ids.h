@@ -43,8 +43,13 @@
 // Strings.
 #define AFX_IDS_APP_TITLE 57344
 #define AFX_IDS_IDLEMESSAGE 57345
+// The system menu's prompts: string AFX_IDS_SCSIZE + n for the command SC_SIZE + 16 * n.
+#define AFX_IDS_SCSIZE 61184
+#define AFX_IDS_SCMOVE 61185
 #define AFX_IDS_SCMINIMIZE 61186
+#define AFX_IDS_SCMAXIMIZE 61187
 #define AFX_IDS_SCCLOSE 61190
+#define AFX_IDS_SCRESTORE 61202
 #define AFX_IDS_UNTITLED 61443
 
 // Messages of the framework's own prompts and boxes.

@@ -4,53 +4,28 @@
 #include <cstdlib>
 
 #include "platform/code_page.h"
+#include "platform/desktop.h"
 #include "platform/screen.h"
 #include "platform/terminal_input.h"
+#include "platform/text_wrap.h"
 
 bool CEdit::held_ = false;
 
 namespace {
 
 constexpr DWORD kChildStyle = 0x40000000 | 0x10000000;  // WS_CHILD | WS_VISIBLE
-constexpr int kMarkCells = 4;                           // "(*) " or "[x] " before the text
 
 // Draws CP932 text wrapped within a rectangle, each line centred when asked.
 void DrawWrapped(Screen& screen, const CellRect& r, const std::string& text, bool centred,
                  bool middle, uint8_t attr) {
-    std::vector<std::string> lines(1);
-    for (size_t at = 0; at < text.size();) {
-        const size_t length = Cp932CharLength(text, at);
-        const std::string ch = text.substr(at, length);
-        if (ch == "\n" || Cp932Width(lines.back() + ch) > r.width) lines.emplace_back();
-        if (ch != "\n") lines.back() += ch;
-        at += length;
-    }
+    const std::vector<std::string> lines =
+        centred ? WrapCp932Evenly(text, r.width) : WrapCp932(text, r.width);
     const int count = static_cast<int>(lines.size());
     const int top = middle && count < r.height ? r.y + (r.height - count) / 2 : r.y;
     for (int k = 0; k < count && top + k < r.y + r.height; ++k) {
         const int indent = centred ? (r.width - Cp932Width(lines[k])) / 2 : 0;
         screen.DrawText(r.x + indent, top + k, lines[k], attr, r.x + r.width);
     }
-}
-
-// The column where a control's text must stop: the nearest thing to its right on its first
-// row, a sibling's left edge or the right border of a group box around it. Texts of the
-// Japanese form are wider in cells than in the units they were laid out in, so they may use
-// the free cells beside their control.
-int RightLimit(const CWnd* control) {
-    const CellRect& r = control->GetCellRect();
-    int limit = 1 << 20;
-    for (const CWnd* sibling : control->GetParent()->Children()) {
-        if (sibling == control) continue;
-        const CellRect& s = sibling->GetCellRect();
-        if (r.y < s.y || r.y >= s.y + s.height) continue;
-        const auto* button = dynamic_cast<const CButton*>(sibling);
-        const bool groupBox = button != nullptr && button->ButtonType() == BS_GROUPBOX;
-        if (s.x > r.x) limit = std::min(limit, s.x);
-        if (groupBox && s.x < r.x && s.x + s.width > r.x)
-            limit = std::min(limit, s.x + s.width - 1);
-    }
-    return std::max(limit, r.x + r.width);
 }
 
 }  // namespace
@@ -119,6 +94,16 @@ void CEdit::SetText(const std::string& cp932) {
     scroll_ = 0;
     KeepCaretInView();
     Changed();
+}
+
+void CEdit::SetWidth(int width) {
+    CellRect r = GetCellRect();
+    if (r.width == width) return;
+    r.width = width;
+    MoveWindow(r);
+    scroll_ = 0;  // as much of the text from its start as the caret allows
+    KeepCaretInView();
+    InvalidateRect(nullptr);
 }
 
 void CEdit::Changed() {
@@ -253,8 +238,8 @@ void CButton::OnPaint(Screen& screen) {
             const bool radio = ButtonType() == BS_AUTORADIOBUTTON;
             const std::string box = radio ? (checked_ ? "(*)" : "( )") : (checked_ ? "[x]" : "[ ]");
             screen.DrawText(r.x, r.y, box, attr, r.x + r.width);
-            const CellRect text{r.x + kMarkCells, r.y, RightLimit(this) - r.x - kMarkCells,
-                                r.height};
+            // The layout gave the text the free cells beside the box.
+            const CellRect text{r.x + kButtonMarkCells, r.y, r.width - kButtonMarkCells, r.height};
             DrawWrapped(screen, text, label, false, false, focused ? attr | kAttrReverse : attr);
             if (focused) screen.SetCursor(r.x + 1, r.y, true);
             return;
@@ -288,9 +273,31 @@ void CStatic::OnPaint(Screen& screen) {
                 screen.DrawText(r.x, r.y + row, icon->rows[row]);
         return;
     }
-    const bool sunken = (GetStyle() & SS_SUNKEN) != 0;
-    if (sunken) screen.Fill(r.x, r.y, r.width, r.height, kAttrReverse);
     const std::string text = (GetStyle() & SS_NOPREFIX) ? text_ : StripMnemonic(text_);
-    DrawWrapped(screen, r, text, type == SS_CENTER, (GetStyle() & SS_CENTERIMAGE) != 0,
-                sunken ? kAttrReverse : kAttrNone);
+    const bool centred = type == SS_CENTER;
+    const bool middle = (GetStyle() & SS_CENTERIMAGE) != 0;
+    if (!(GetStyle() & SS_SUNKEN)) {
+        DrawWrapped(screen, r, text, centred, middle, kAttrNone);
+        return;
+    }
+    // A sunken note: a light shade behind the text where there are colours, else a frame.
+    if (Desktop::Get().HasColours()) {
+        screen.Fill(r.x, r.y, r.width, r.height, kAttrShade);
+        DrawWrapped(screen, r, text, centred, middle, kAttrShade);
+        return;
+    }
+    const CellRect inside{r.x + 1, r.y + 1, r.width - 2, r.height - 2};
+    const bool roomForFrame =
+        inside.height >= static_cast<int>(WrapCp932(text, inside.width).size());
+    if (roomForFrame) {
+        screen.DrawBox(r.x, r.y, r.width, r.height);
+        DrawWrapped(screen, inside, text, centred, middle, kAttrNone);
+        return;
+    }
+    for (int y = r.y; y < r.y + r.height; ++y) {  // no room above and below: the sides alone
+        screen.DrawGlyph(r.x, y, "│");
+        screen.DrawGlyph(r.x + r.width - 1, y, "│");
+    }
+    DrawWrapped(screen, CellRect{inside.x, r.y, inside.width, r.height}, text, centred, middle,
+                kAttrNone);
 }

@@ -9,6 +9,9 @@
 
 // The controls of dialog templates, drawn in cells. Texts are CP932.
 
+// The cells of "(*) " or "[x] " before the text of a radio button or check box.
+constexpr int kButtonMarkCells = 4;
+
 // Creates the control that a template item describes, as a child of parent at `rect`.
 CWnd* CreateControl(CWnd* parent, const ResDialogItem& item, const CellRect& rect);
 
@@ -19,6 +22,8 @@ class CEdit : public CWnd {
     // Replaces the text; notifies the parent (EN_CHANGE) unless notifications are held.
     void SetText(const std::string& cp932);
     const std::string& GetText() const { return edit_.Text(); }
+    // Changes the field's width in cells, keeping the caret in view.
+    void SetWidth(int width);
     // Limits the text to this many bytes (EM_LIMITTEXT).
     void LimitText(int bytes) { edit_.SetLimit(static_cast<size_t>(bytes)); }
     // While held, changes made by the program send no EN_CHANGE (the form is being filled).

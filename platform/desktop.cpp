@@ -15,6 +15,12 @@ constexpr int kEscapeWaitMs = 30;  // a lone ESC is the Escape key once no byte 
 constexpr std::chrono::milliseconds kRepaintInterval{40};
 constexpr int kWheelUp = 64;  // mouse report buttons of the wheel
 constexpr int kWheelDown = 65;
+constexpr int kWheelLeft = 66;
+constexpr int kWheelRight = 67;
+
+constexpr int kQuitKey = '\\';  // Ctrl+\, the terminal's quit key
+
+bool IsWheel(int button) { return button >= kWheelUp && button <= kWheelRight; }
 
 }  // namespace
 
@@ -27,11 +33,13 @@ Desktop::Desktop() : screen_(kDefaultWidth, kDefaultHeight) {}
 
 void Desktop::AttachTerminal() {
     terminal_ = true;
+    colours_ = terminal::HasColours();
     OnResize();
 }
 
 void Desktop::UseScreenOnly(int width, int height) {
     terminal_ = false;
+    colours_ = false;
     screen_.Resize(width, height);
     shown_.reset();
     dirty_ = true;
@@ -45,6 +53,7 @@ void Desktop::OnResize() {
     shown_.reset();
     dirty_ = true;
     if (main_ != nullptr) main_->SendMessage(WM_SIZE);  // the main window lays itself out anew
+    for (CWnd* modal : modals_) modal->SendMessage(WM_SIZE);  // boxes follow it
 }
 
 void Desktop::PushModal(CWnd* window) {
@@ -106,15 +115,21 @@ bool Desktop::ReadTerminalKeys(int timeoutMs) {
 }
 
 void Desktop::DeliverKey(const KeyEvent& key) {
+    // The quit key ends the program wherever the focus is, even in a menu or a box.
+    if (terminal_ && key.key == Key::kControl && key.number == kQuitKey) terminal::QuitAtOnce(0);
     CWnd* target = TopModal() != nullptr ? TopModal() : main_;
     if (target == nullptr) return;
     if (key.key == Key::kMouse) {
         const CellRect& r = target->GetCellRect();
         if (!key.press || !r.Contains(key.x, key.y)) return;
-        if (key.button == kWheelUp || key.button == kWheelDown)
-            target->OnWheel(key.x - r.x, key.y - r.y, key.button == kWheelUp ? -1 : 1);
-        else
+        if (IsWheel(key.button)) {
+            // Shift turns the wheel sideways, as a tilting wheel does.
+            const bool sideways = key.shift || key.button >= kWheelLeft;
+            const int steps = key.button == kWheelUp || key.button == kWheelLeft ? -1 : 1;
+            target->OnWheel(key.x - r.x, key.y - r.y, steps, sideways);
+        } else {
             target->OnClick(key.x - r.x, key.y - r.y);
+        }
         return;
     }
     target->OnKey(key);

@@ -24,6 +24,12 @@ class Desktop {
     // Works without a terminal on a screen of this size (tests).
     void UseScreenOnly(int width, int height);
     bool HasTerminal() const { return terminal_; }
+    // Whether the screen shows colours (kAttrShade); the terminal says, tests choose.
+    bool HasColours() const { return colours_; }
+    void SetColours(bool colours) {
+        colours_ = colours;
+        dirty_ = true;
+    }
 
     Screen& GetScreen() { return screen_; }
     int Width() const { return screen_.Width(); }
@@ -72,6 +78,7 @@ class Desktop {
     Screen screen_;
     std::unique_ptr<Screen> shown_;  // what the terminal shows, for drawing only changes
     bool terminal_ = false;
+    bool colours_ = false;
     bool dirty_ = true;
     CWnd* main_ = nullptr;
     std::vector<CWnd*> modals_;

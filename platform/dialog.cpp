@@ -1,12 +1,14 @@
 #include "platform/dialog.h"
 
+#include <algorithm>
+
 #include "platform/afx_ids.h"
 #include "platform/controls.h"
 #include "platform/data_exchange.h"
 #include "platform/desktop.h"
 #include "platform/dialog_navigation.h"
-#include "platform/dialog_units.h"
 #include "platform/screen.h"
+#include "platform/template_layout.h"
 #include "platform/terminal_input.h"
 
 namespace {
@@ -32,15 +34,28 @@ CDialog::CDialog(const ResDialog* dialogTemplate, CWnd* pParentWnd)
 
 CDialog::~CDialog() { DestroyTemplateControls(this); }
 
+// The box centred on its owner (the main window unless given one), kept inside the screen.
+CellRect CDialog::PlaceOnOwner() const {
+    Desktop& desktop = Desktop::Get();
+    const TemplateLayout layout = LayOutTemplate(*template_);
+    CellRect box;
+    box.width = layout.width + 2 * kBorderCells;
+    box.height = layout.height + kCaptionRows + kBorderCells;
+    const CWnd* owner = parentWnd_ != nullptr ? parentWnd_ : desktop.MainWindow();
+    const bool shown = owner != nullptr && owner->IsWindowVisible();
+    const CellRect area =
+        shown ? owner->GetCellRect() : CellRect{0, 0, desktop.Width(), desktop.Height()};
+    box.x = std::clamp(area.x + (area.width - box.width) / 2, 0,
+                       std::max(0, desktop.Width() - box.width));
+    box.y = std::clamp(area.y + (area.height - box.height) / 2, 0,
+                       std::max(0, desktop.Height() - box.height));
+    return box;
+}
+
 int CDialog::DoModal() {
     if (template_ == nullptr) return -1;
     Desktop& desktop = Desktop::Get();
-    const CellRect body = DialogUnitsToCells(0, 0, template_->cx, template_->cy);
-    CellRect box;
-    box.width = body.width + 2 * kBorderCells;
-    box.height = body.height + kCaptionRows + kBorderCells;
-    box.x = std::max(0, (desktop.Width() - box.width) / 2);
-    box.y = std::max(0, (desktop.Height() - box.height) / 2);
+    const CellRect box = PlaceOnOwner();
     CREATESTRUCT cs{template_->style};
     DestroyTemplateControls(this);
     if (!CreateWindowObject(nullptr, 0, template_->style, box, &cs)) return -1;
@@ -53,6 +68,23 @@ int CDialog::DoModal() {
     desktop.RunModal(this, active_);
     desktop.SetFocus(previousFocus);
     return result_;
+}
+
+// The screen changed size: the box follows its owner, its controls with it.
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_SIZE || template_ == nullptr)
+        return CWnd::WindowProc(message, wParam, lParam);
+    const CellRect was = GetCellRect();
+    const CellRect box = PlaceOnOwner();
+    MoveWindow(box);
+    for (CWnd* child : Children()) {
+        CellRect r = child->GetCellRect();
+        r.x += box.x - was.x;
+        r.y += box.y - was.y;
+        child->MoveWindow(r);
+    }
+    InvalidateRect(nullptr);
+    return 0;
 }
 
 void CDialog::EndDialog(int result) {

@@ -8,8 +8,8 @@
 
 class CDataExchange;
 
-// A modal dialog box on a dialog template, drawn centred over the main window. Enter presses
-// the default button, Esc cancels.
+// A modal dialog box on a dialog template, drawn centred over the main window and kept inside
+// the screen, also when the screen changes size. Enter presses the default button, Esc cancels.
 class CDialog : public CWnd {
   public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -25,6 +25,7 @@ class CDialog : public CWnd {
 
     bool OnKey(const KeyEvent& key) override;
     bool OnClick(int x, int y) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   protected:
     virtual BOOL OnInitDialog();
@@ -36,6 +37,8 @@ class CDialog : public CWnd {
     BOOL OnCmdMsg(UINT id, UINT code, CCmdUI* pCmdUI) override;
 
   private:
+    CellRect PlaceOnOwner() const;
+
     const ResDialog* template_;
     CWnd* parentWnd_;
     bool active_ = false;

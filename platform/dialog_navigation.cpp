@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "platform/dialog_units.h"
+#include "platform/template_layout.h"
 #include "platform/terminal_input.h"
 
 namespace {
@@ -27,12 +27,12 @@ CWnd* LandingOf(CWnd* w) {
 }  // namespace
 
 void CreateTemplateControls(CWnd* parent, const ResDialog& dialog, int originX, int originY) {
+    const TemplateLayout layout = LayOutTemplate(dialog);
     for (int k = 0; k < dialog.count; ++k) {
-        const ResDialogItem& item = dialog.items[k];
-        CellRect r = DialogUnitsToCells(item.x, item.y, item.cx, item.cy);
+        CellRect r = layout.cells[static_cast<size_t>(k)];
         r.x += originX;
         r.y += originY;
-        CreateControl(parent, item, r);
+        CreateControl(parent, dialog.items[k], r);
     }
 }
 

@@ -95,6 +95,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* /*pParen
                                             CellRect{0, 0, desktop.Width(), desktop.Height()}, &cs);
     m_pCreateContext = nullptr;
     if (!created) return FALSE;
+    // Hidden until its document is ready (InitialUpdateFrame shows it): a file named on the
+    // command line that cannot be opened is reported in a box of its own, and the program ends.
+    ShowWindow(SW_HIDE);
     desktop.SetMainWindow(this);
     RecalcLayout();
     OnUpdateFrameTitle();
@@ -283,9 +286,9 @@ bool CFrameWnd::OnClick(int x, int y) {
     return false;
 }
 
-bool CFrameWnd::OnWheel(int x, int y, int steps) {
+bool CFrameWnd::OnWheel(int x, int y, int steps, bool sideways) {
     return m_pActiveView != nullptr && m_pActiveView->GetCellRect().Contains(x, y) &&
-           m_pActiveView->OnWheel(x, y, steps);
+           m_pActiveView->OnWheel(x, y, steps, sideways);
 }
 
 void CFrameWnd::PaintCaption(Screen& screen, const CellRect& r) {

@@ -67,7 +67,7 @@ class CFrameWnd : public CWnd {
     void Paint(Screen& screen) override;
     bool OnKey(const KeyEvent& key) override;
     bool OnClick(int x, int y) override;
-    bool OnWheel(int x, int y, int steps) override;
+    bool OnWheel(int x, int y, int steps, bool sideways) override;
 
     // The system menu's commands: minimise (suspend to the shell) and close.
     void OnSysCommand(UINT id);

@@ -21,3 +21,5 @@ int MenuMnemonicOffset(const ResMenuItem& item);
 
 // The system menu of a frame: minimise and close are the commands it allows.
 const ResMenu& SystemMenu();
+// The string of the status bar prompt for a system menu command (SC_MINIMIZE and the rest).
+UINT SystemCommandPromptId(UINT command);

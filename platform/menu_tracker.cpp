@@ -56,7 +56,8 @@ bool CMenuTracker::IsEnabled(int row) {
 void CMenuTracker::Highlight(int row) {
     row_ = row;
     const ResMenuItem& item = menu_.items[items_[static_cast<size_t>(row)]];
-    frame_->OnMenuSelect(item.id);
+    // A system command's prompt is a string of its own; a menu command's has the command's id.
+    frame_->OnMenuSelect(system_ ? SystemCommandPromptId(item.id) : item.id);
     InvalidateRect(nullptr);
 }
 

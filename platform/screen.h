@@ -15,6 +15,7 @@ enum CellAttr : uint8_t {
     kAttrReverse = 2,
     kAttrUnderline = 4,
     kAttrDim = 8,
+    kAttrShade = 16,  // dark text on a light grey: a quiet note, on terminals with colours
 };
 
 struct Cell {

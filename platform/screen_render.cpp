@@ -18,8 +18,11 @@ struct SgrCode {
     uint8_t attr;
     const char* code;
 };
-constexpr SgrCode kSgrCodes[] = {
-    {kAttrBold, "1"}, {kAttrDim, "2"}, {kAttrUnderline, "4"}, {kAttrReverse, "7"}};
+constexpr SgrCode kSgrCodes[] = {{kAttrBold, "1"},
+                                 {kAttrDim, "2"},
+                                 {kAttrUnderline, "4"},
+                                 {kAttrReverse, "7"},
+                                 {kAttrShade, "30;47"}};  // black on the palette's light grey
 
 struct CodeRange {
     uint32_t first;

@@ -40,5 +40,9 @@ void CStatusBar::OnPaint(Screen& screen) {
         screen.DrawGlyph(right, r.y, "│", 1, kAttrReverse);
         screen.DrawText(right + 1, r.y, panes_[k].text, kAttrReverse, right + 1 + panes_[k].width);
     }
+    if (!progress_.empty()) {
+        right -= Cp932Width(progress_) + 1;
+        screen.DrawText(right, r.y, progress_, kAttrReverse);
+    }
     if (!panes_.empty()) screen.DrawText(r.x + 1, r.y, panes_[0].text, kAttrReverse, right);
 }

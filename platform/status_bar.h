@@ -22,6 +22,10 @@ class CStatusBar : public CWnd {
     // Sets a pane's text now; with update the bar is marked for repainting.
     BOOL SetPaneText(int index, const char* text, BOOL update = TRUE);
     const std::string& GetPaneText(int index) const;
+    // A short text (a share done, such as "37%") at the right end of pane 0, whose own text
+    // stays as it is; "" for none. Shown with the next paint.
+    void SetProgressText(const std::string& text) { progress_ = text; }
+    const std::string& GetProgressText() const { return progress_; }
     int GetCount() const { return static_cast<int>(panes_.size()); }
     UINT GetItemID(int index) const { return panes_[static_cast<size_t>(index)].id; }
 
@@ -35,4 +39,5 @@ class CStatusBar : public CWnd {
         int width;  // cells, for the indicator panes
     };
     std::vector<Pane> panes_;
+    std::string progress_;
 };

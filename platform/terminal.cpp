@@ -20,6 +20,8 @@ constexpr int kOut = STDOUT_FILENO;
 constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 24;
 
+const char* const kTypesWithoutColours[] = {"", "dumb", "vt52", "vt100", "vt102", "vt220", "vt320"};
+
 // Alternate screen, hidden cursor (the first frame places it), mouse presses reported in the
 // SGR form. Leaving undoes each, attributes included, in reverse.
 constexpr char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1006h";
@@ -138,19 +140,15 @@ bool PrepareOnce() {
     return true;
 }
 
-// Keys as bytes, unechoed, as soon as typed. ISIG stays, so Ctrl+\ still quits by SIGQUIT, but
-// the characters that would make Ctrl+C, Ctrl+Z and Ctrl+Y signals are switched off, and
-// IXON, so that Ctrl+S and Ctrl+Q reach the program too. IEXTEN off frees Ctrl+V and Ctrl+O.
+// Keys as bytes, unechoed, as soon as typed. ISIG off: the characters that would make Ctrl+C,
+// Ctrl+Z, Ctrl+\ and Ctrl+Y signals for the whole foreground job (a make that started us
+// included) arrive as keys. IXON off, so that Ctrl+S and Ctrl+Q reach the program too; IEXTEN
+// off frees Ctrl+V and Ctrl+O.
 termios RawMode(termios mode) {
     mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
-    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN | ISIG);
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
-    mode.c_cc[VINTR] = _POSIX_VDISABLE;
-    mode.c_cc[VSUSP] = _POSIX_VDISABLE;
-#ifdef VDSUSP
-    mode.c_cc[VDSUSP] = _POSIX_VDISABLE;
-#endif
     return mode;
 }
 
@@ -177,6 +175,16 @@ void GetSize(int* width, int* height) {
     *height = known ? size.ws_row : kDefaultHeight;
 }
 
+bool HasColours() {
+    const char* noColour = std::getenv("NO_COLOR");
+    if (noColour != nullptr && noColour[0] != '\0') return false;
+    const char* type = std::getenv("TERM");
+    if (type == nullptr) return false;
+    for (const char* plain : kTypesWithoutColours)
+        if (std::strcmp(type, plain) == 0) return false;
+    return true;
+}
+
 void Write(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }
 
 long Read(char* buffer, size_t size, int timeoutMs) {
@@ -199,9 +207,16 @@ bool TakeResize() { return gResized.exchange(false); }
 void Suspend() {
     const bool wasOpen = gOpen.load();
     Close();
-    raise(SIGTSTP);  // stops here until the shell continues us
+    // To the whole group, as the shell's Ctrl+Z: we stop here, with the others, until the shell
+    // continues the job (fg).
+    kill(0, SIGTSTP);
     if (wasOpen) Open();
     gResized.store(true);  // the screen was the shell's meanwhile: redraw it all
+}
+
+void QuitAtOnce(int status) {
+    Close();
+    _exit(status);  // no destructors: windows and the run may be in the middle of anything
 }
 
 }  // namespace terminal

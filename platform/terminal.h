@@ -5,7 +5,8 @@
 
 // The terminal the program runs in: raw keyboard input, the alternate screen and mouse
 // reports while the program runs, and the terminal as it was on every way out (exit, a fatal
-// signal such as Ctrl+\ or a crash). Ctrl+C, Ctrl+Z and Ctrl+S reach the program as keys.
+// signal or a crash). No key makes a signal: Ctrl+C, Ctrl+Z, Ctrl+\ and Ctrl+S reach the
+// program as keys.
 namespace terminal {
 
 // True when standard input and output are both terminals.
@@ -16,6 +17,9 @@ bool Open();
 void Close();
 // The size in cells.
 void GetSize(int* width, int* height);
+// Whether the terminal shows colours: every terminal type does but the plainest (dumb, vt100,
+// vt220 and the like, or none named), unless NO_COLOR asks for none.
+bool HasColours();
 // Writes bytes to the terminal.
 void Write(const std::string& bytes);
 // Waits up to timeoutMs (-1: for ever) for input and reads what is there. Returns the
@@ -23,8 +27,12 @@ void Write(const std::string& bytes);
 long Read(char* buffer, size_t size, int timeoutMs);
 // True once after the terminal changed size.
 bool TakeResize();
-// Gives the terminal back and stops the program as the shell's job control does (Ctrl+Z in
-// a shell); when the shell resumes it (fg), takes the terminal over again.
+// Gives the terminal back and stops the program's whole process group, as Ctrl+Z in a shell
+// stops the foreground job (a make or a script that started the program stops with it, and
+// the shell gets the terminal back); when the shell resumes it (fg), takes the terminal over
+// again. Without job control (an orphaned group) nothing stops and the terminal is taken back.
 void Suspend();
+// Gives the terminal back and ends the program at once with `status`.
+[[noreturn]] void QuitAtOnce(int status);
 
 }  // namespace terminal

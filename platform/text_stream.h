@@ -31,9 +31,11 @@ class TextInput {
     void Consume(size_t n);
 
     bool Failed() const { return error_ != 0; }
-    int Error() const { return error_; }        // errno of the read that failed, else 0
-    int64_t BytesRead() const { return raw_; }  // bytes taken from the file so far
-    int64_t Size() const { return size_; }      // the file's size, -1 when unknown (a pipe)
+    int Error() const { return error_; }  // errno of the read that failed, else 0
+    // Bytes of the file that the reader has taken so far: what a refill read ahead and is still
+    // waiting in the buffer is not counted, so a run's share read follows its records.
+    int64_t BytesRead() const { return raw_ - static_cast<int64_t>(end_ - begin_); }
+    int64_t Size() const { return size_; }  // the file's size, -1 when unknown (a pipe)
 
   private:
     void Attach(int fd, bool owns);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/controls.h"
 #include "platform/data_exchange.h"
 #include "platform/dialog_navigation.h"
-#include "platform/dialog_units.h"
 #include "platform/document.h"
 #include "platform/frame_wnd.h"
 #include "platform/resources.h"
+#include "platform/template_layout.h"
 #include "platform/terminal_input.h"
 
 BOOL CView::OnCmdMsg(UINT id, UINT code, CCmdUI* pCmdUI) {
@@ -22,13 +23,74 @@ bool CView::CreateView(CWnd* frame, UINT id) {
 
 // Forms.
 
+namespace {
+
+constexpr int kRowsPerWheelStep = 3;
+constexpr int kColumnsPerWheelStep = 8;
+constexpr int kFewestFieldCells = 8;  // an edit field narrowed to the view keeps this many
+constexpr int kFieldMarginCells = 1;  // and a blank at the view's right edge
+
+bool SharesRows(const CellRect& a, const CellRect& b) {
+    return a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+CellRect Union(const CellRect& a, const CellRect& b) {
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width);
+    const int bottom = std::max(a.y + a.height, b.y + b.height);
+    return CellRect{left, top, right - left, bottom - top};
+}
+
+bool Encloses(const CellRect& outer, const CellRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// The label that names a control: a left-aligned static text right before it in tab order,
+// on its rows.
+const CWnd* LabelOf(const CWnd* control) {
+    const std::vector<CWnd*>& siblings = control->GetParent()->Children();
+    const auto at = std::find(siblings.begin(), siblings.end(), control);
+    if (at == siblings.begin() || at == siblings.end()) return nullptr;
+    const CWnd* before = *(at - 1);
+    const bool label = dynamic_cast<const CStatic*>(before) != nullptr &&
+                       (before->GetStyle() & SS_TYPEMASK) == SS_LEFT;
+    return label && SharesRows(before->GetCellRect(), control->GetCellRect()) ? before : nullptr;
+}
+
+// The group box around a control, which names the group it belongs to.
+const CWnd* GroupOf(const CWnd* control) {
+    for (const CWnd* sibling : control->GetParent()->Children()) {
+        const auto* box = dynamic_cast<const CButton*>(sibling);
+        if (box != nullptr && box->ButtonType() == BS_GROUPBOX &&
+            Encloses(box->GetCellRect(), control->GetCellRect()))
+            return box;
+    }
+    return nullptr;
+}
+
+// Scrolls one direction as little as possible to show [start, start + size); what is larger
+// than the view shows as much of itself as it can, from its start.
+void ScrollToShow(int start, int size, int viewSize, int* scroll) {
+    if (size > viewSize) {
+        *scroll = start;
+        return;
+    }
+    if (start < *scroll) *scroll = start;
+    if (start + size > *scroll + viewSize) *scroll = start + size - viewSize;
+}
+
+}  // namespace
+
 CFormView::~CFormView() { DestroyTemplateControls(this); }
 
 bool CFormView::CreateView(CWnd* frame, UINT id) {
     const ResDialog* dialog = FindDialogResource(m_nIDTemplate);
     if (dialog == nullptr || !CView::CreateView(frame, id)) return false;
-    const CellRect size = DialogUnitsToCells(0, 0, dialog->cx, dialog->cy);
-    surface_ = std::make_unique<Screen>(size.width, size.height);
+    layout_ = LayOutTemplate(*dialog);
+    surface_ = std::make_unique<Screen>(layout_.width, layout_.height);
     CreateTemplateControls(this, *dialog, 0, 0);
     return true;
 }
@@ -49,31 +111,64 @@ void CFormView::ResizeParentToFit(BOOL /*shrinkOnly*/) {
     if (CFrameWnd* frame = GetParentFrame()) frame->FitClientTo(FormWidth(), FormHeight());
 }
 
+// An edit field that would reach past the view's right edge is narrowed to end there: it
+// scrolls its text anyway, and so the whole field shows beside its label.
+void CFormView::FitFieldsToView() {
+    const int viewWidth = GetCellRect().width;
+    const std::vector<CWnd*>& children = Children();
+    for (size_t k = 0; k < children.size() && k < layout_.cells.size(); ++k) {
+        auto* edit = dynamic_cast<CEdit*>(children[k]);
+        if (edit == nullptr || !(edit->GetStyle() & ES_AUTOHSCROLL)) continue;
+        const CellRect& laid = layout_.cells[k];
+        const int room = viewWidth - kFieldMarginCells - laid.x;
+        edit->SetWidth(std::min(laid.width, std::max(room, kFewestFieldCells)));
+    }
+}
+
+// Shows the focused control with its label and its group box where the view has room for
+// them, else with its label, else alone (the start of it, when even that is larger).
 void CFormView::ScrollToFocus() {
-    CWnd* focus = GetFocus();
+    const CWnd* focus = GetFocus();
     if (focus == nullptr || focus->GetParent() != this) return;
     const CellRect& view = GetCellRect();
-    const CellRect& r = focus->GetCellRect();
-    if (r.x < scrollX_) scrollX_ = r.x;
-    if (r.x + r.width > scrollX_ + view.width) scrollX_ = std::min(r.x, r.x + r.width - view.width);
-    if (r.y < scrollY_) scrollY_ = r.y;
-    if (r.y + r.height > scrollY_ + view.height)
-        scrollY_ = std::min(r.y, r.y + r.height - view.height);
+    const CellRect alone = focus->GetCellRect();
+    const CWnd* label = LabelOf(focus);
+    const CellRect named = label != nullptr ? Union(alone, label->GetCellRect()) : alone;
+    const CWnd* group = GroupOf(focus);
+    const CellRect grouped = group != nullptr ? Union(named, group->GetCellRect()) : named;
+    CellRect target = alone;
+    for (const CellRect& candidate : {grouped, named}) {
+        if (candidate.width <= view.width && candidate.height <= view.height) {
+            target = candidate;
+            break;
+        }
+    }
+    ScrollToShow(target.x, target.width, view.width, &scrollX_);
+    ScrollToShow(target.y, target.height, view.height, &scrollY_);
+}
+
+// A form that fits the view in a direction stands at its origin there.
+void CFormView::ClampScroll() {
+    const CellRect& view = GetCellRect();
+    scrollX_ = std::clamp(scrollX_, 0, std::max(0, FormWidth() - view.width));
+    scrollY_ = std::clamp(scrollY_, 0, std::max(0, FormHeight() - view.height));
 }
 
 void CFormView::Paint(Screen& screen) {
     if (!IsWindowVisible() || !surface_) return;
+    const CellRect& view = GetCellRect();
+    const bool resized = view.width != followedWidth_ || view.height != followedHeight_;
+    if (resized) FitFieldsToView();
     surface_->Clear();
     surface_->SetCursor(0, 0, false);
     for (CWnd* child : Children()) child->Paint(*surface_);
-    const CellRect& view = GetCellRect();
-    if (GetFocus() != followedFocus_ || view.width != followedWidth_ ||
-        view.height != followedHeight_) {
+    if (GetFocus() != followedFocus_ || resized) {
         ScrollToFocus();
         followedFocus_ = GetFocus();
         followedWidth_ = view.width;
         followedHeight_ = view.height;
     }
+    ClampScroll();
     screen.Blit(*surface_, scrollX_, scrollY_, view.width, view.height, view.x, view.y);
     if (surface_->CursorVisible() && GetFocus() != nullptr && GetFocus()->GetParent() == this) {
         const int x = surface_->CursorX() - scrollX_ + view.x;
@@ -92,10 +187,12 @@ bool CFormView::OnKey(const KeyEvent& key) {
     return false;
 }
 
-bool CFormView::OnWheel(int /*x*/, int /*y*/, int steps) {
-    constexpr int kRowsPerStep = 3;
-    const int most = std::max(0, FormHeight() - GetCellRect().height);
-    scrollY_ = std::clamp(scrollY_ + steps * kRowsPerStep, 0, most);
+bool CFormView::OnWheel(int /*x*/, int /*y*/, int steps, bool sideways) {
+    if (sideways)
+        scrollX_ += steps * kColumnsPerWheelStep;
+    else
+        scrollY_ += steps * kRowsPerWheelStep;
+    ClampScroll();
     InvalidateRect(nullptr);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/screen.h"
+#include "platform/template_layout.h"
 #include "platform/wnd.h"
 
 class CDocument;
@@ -25,7 +26,9 @@ class CView : public CWnd {
 };
 
 // A view that is a form: the controls of a dialog template, with dialog data exchange. When
-// the view is smaller than the form, the form scrolls to keep the focused control in view.
+// the view is smaller than the form, the form scrolls to keep the focused control and its
+// label in view, edit fields end at the view's edge, and the wheel scrolls (sideways with
+// Shift); where the form fits, it stands at its origin.
 class CFormView : public CView {
   public:
     explicit CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
@@ -45,7 +48,7 @@ class CFormView : public CView {
     void Paint(Screen& screen) override;
     bool OnKey(const KeyEvent& key) override;
     bool OnClick(int x, int y) override;
-    bool OnWheel(int x, int y, int steps) override;
+    bool OnWheel(int x, int y, int steps, bool sideways) override;
 
   protected:
     virtual void DoDataExchange(CDataExchange* /*pDX*/) {}
@@ -53,8 +56,11 @@ class CFormView : public CView {
     UINT m_nIDTemplate;
 
   private:
+    void FitFieldsToView();
     void ScrollToFocus();
+    void ClampScroll();
 
+    TemplateLayout layout_;            // the controls' cells as the template placed them
     std::unique_ptr<Screen> surface_;  // the whole form, drawn before the visible part is shown
     int scrollX_ = 0;
     int scrollY_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/win_app.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/afx_ids.h"
 #include "platform/command_line_info.h"
@@ -92,10 +93,16 @@ void CWinApp::AddToRecentFileList(const char* lpszPathName) {
 
 void CWinApp::AddDocTemplate(CSingleDocTemplate* pTemplate) { m_pDocTemplate.reset(pTemplate); }
 
+// "-" starts a flag up to a "--"; "/" starts a path, as everywhere on this system.
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    bool flags = true;
     for (int k = 1; k < m_argc; ++k) {
         const char* arg = m_argv[k];
-        const bool flag = arg[0] == '-' || arg[0] == '/';
+        if (flags && std::strcmp(arg, "--") == 0) {
+            flags = false;
+            continue;
+        }
+        const bool flag = flags && arg[0] == '-' && arg[1] != '\0';
         rCmdInfo.ParseParam(flag ? arg + 1 : arg, flag, k + 1 == m_argc);
     }
 }

@@ -72,8 +72,9 @@ class CWnd : public CCmdTarget {
     virtual bool OnKey(const KeyEvent& key);
     // A click at a cell of the window's own coordinates; true when it used it.
     virtual bool OnClick(int x, int y);
-    // The mouse wheel at a cell: steps of -1 (up) or 1 (down); true when the window scrolled.
-    virtual bool OnWheel(int /*x*/, int /*y*/, int /*steps*/) { return false; }
+    // The mouse wheel at a cell: steps of -1 (up, or left when sideways) or 1 (down, right);
+    // true when the window scrolled.
+    virtual bool OnWheel(int /*x*/, int /*y*/, int /*steps*/, bool /*sideways*/) { return false; }
     // True when the window takes the focus (edit fields, buttons).
     virtual bool WantsFocus() const { return false; }
 

@@ -113,6 +113,7 @@ class VirtualTerminal {
             if (n == 2) attr_ |= kAttrDim;
             if (n == 4) attr_ |= kAttrUnderline;
             if (n == 7) attr_ |= kAttrReverse;
+            if (n == 47) attr_ |= kAttrShade;  // with black text (30)
         }
     }
 
@@ -182,6 +183,8 @@ const ChangeCase kChangeCases[] = {
      "\x1b[3;2H\x1b[0;2mA\x1b[3;6HB\x1b[0m"},
     {"only the attribute changed", [](Screen* s) { s->AddAttr(1, 1, 2, 1, kAttrReverse); },
      "\x1b[2;2H\x1b[0;1;7m\xE3\x83\x95\x1b[0m"},
+    {"a shade", [](Screen* s) { s->AddAttr(10, 2, 1, 1, kAttrShade); },
+     "\x1b[3;11H\x1b[0;4;7;30;47m\xEF\xBE\x9A\x1b[0m"},
     {"a wide glyph is written whole though its right half is the same",
      [](Screen* s) { s->DrawText(1, 1, "\x83\x41", kAttrBold); },
      "\x1b[2;2H\x1b[0;1m\xE3\x82\xA2\x1b[0m"},
@@ -207,6 +210,7 @@ void (*const kSteps[])(Screen*) = {
     [](Screen* s) { s->SetCursor(19, 3, true); },
     [](Screen* s) { s->SetCursor(0, 0, false); },
     [](Screen* s) { s->Fill(5, 1, 10, 2); },
+    [](Screen* s) { s->Fill(2, 2, 6, 1, kAttrShade); },
     [](Screen* s) { s->DrawText(1, 3, kFile); },
     [](Screen* s) { s->DrawText(0, 3, "abcdefghij"); },
     [](Screen* s) { s->Clear(); },

@@ -115,16 +115,14 @@ struct WayOut {
 
 const WayOut kWaysOut[] = {
     {"killed by SIGTERM", [](Tmux*, pid_t helper) { kill(helper, SIGTERM); }},
-    {"Ctrl+\\ (SIGQUIT)", [](Tmux* tmux, pid_t) { tmux->SendKeys("'C-\\'"); }},
+    {"killed by SIGQUIT", [](Tmux*, pid_t helper) { kill(helper, SIGQUIT); }},
     {"exit() without Close", [](Tmux* tmux, pid_t) { tmux->SendKeys("q"); }},
 };
 
 TEST(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
     if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
     const std::string modes = std::string("echo \"") + kModes + "$(stty -g)\"";
-    // The shell shares the helper's process group, so Ctrl+\\ reaches it too: it must live on
-    // (a no-op trap, where "" would have the helper inherit the signal ignored).
-    const std::string script = "ulimit -c 0; trap : QUIT; " + modes + "; echo " + kBefore + "; " +
+    const std::string script = "ulimit -c 0; " + modes + "; echo " + kBefore + "; " +
                                HelperCommand() + "; " + modes + "; echo " + kAfter +
                                "; exec sleep 600";
     for (const WayOut& way : kWaysOut) {
@@ -135,6 +133,8 @@ TEST(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
         EXPECT_EQ(tmux.Flags(), kTakenFlags);
         tmux.SendKeys("C-c");  // a key now, not SIGINT
         ASSERT_TRUE(tmux.WaitFor("got Ctrl+C")) << tmux.Capture();
+        tmux.SendKeys("'C-\\'");  // and not SIGQUIT
+        ASSERT_TRUE(tmux.WaitFor("got Ctrl+\\")) << tmux.Capture();
 
         way.leave(&tmux, HelperPid(tmux.Capture()));
         ASSERT_TRUE(tmux.WaitFor(kAfter)) << tmux.Capture();
@@ -147,14 +147,15 @@ TEST(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
     }
 }
 
-// Ctrl+Z in a shell with job control: the shell gets its screen back while the helper is
-// stopped, and `fg` brings the helper's screen back whole.
+// Ctrl+Z in a shell with job control: the helper stops its whole job (here the script that
+// started it), so the shell gets its screen back while the helper is stopped, and `fg` brings
+// the helper's screen back whole and the script goes on after it.
 TEST(TerminalInTmux, SuspendsAndResumes) {
     if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
     Tmux tmux;
     tmux.Start(std::string("echo ") + kBefore + "; PS1=\"prompt> \" exec sh -i");
     ASSERT_TRUE(tmux.WaitFor("prompt> ")) << tmux.Capture();
-    tmux.SendKeys("'" + HelperCommand() + "' Enter");
+    tmux.SendKeys("\"sh -c '" + HelperCommand() + "; echo " + kAfter + "'\" Enter");
     ASSERT_TRUE(tmux.WaitFor(kReady)) << tmux.Capture();
 
     tmux.SendKeys("C-z");
@@ -168,6 +169,7 @@ TEST(TerminalInTmux, SuspendsAndResumes) {
     tmux.SendKeys("C-c");
     EXPECT_TRUE(tmux.WaitFor("got Ctrl+C")) << tmux.Capture();
     tmux.SendKeys("q");
+    EXPECT_TRUE(tmux.WaitFor(kAfter)) << tmux.Capture();
 }
 
 // The program the tests above run in tmux: it takes the terminal, shows its pid and the Ctrl

@@ -284,3 +284,22 @@ TEST_F(TextStreams, ReadBinaryFileTakesBytesUntranslated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A progress report follows what the reader took, not how far the refill read ahead.
+TEST_F(TextStreams, BytesReadCountsWhatTheReaderTook) {
+    const std::string path = WriteFile("small.txt", "one\r\ntwo\nthree\n");
+    TextInput input;
+    ASSERT_TRUE(input.Open(path.c_str()));
+    size_t available = 0;
+    ASSERT_NE(input.Peek(&available), nullptr);
+    // The whole file waits in the buffer and nothing is taken yet (but for its dropped CR).
+    EXPECT_LE(input.BytesRead(), 1);
+    input.Consume(4);  // "one\n"
+    EXPECT_EQ(input.BytesRead(), 5);
+    input.Consume(available - 4);
+    EXPECT_EQ(input.BytesRead(), input.Size());
+}
+
+}  // namespace
