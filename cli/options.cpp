@@ -68,6 +68,13 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// The option getopt_long just refused: a short one by its letter, which may stand inside a
+// cluster ("-xq"), a long one as written.
+std::string OptionName(char** argv) {
+    if (optopt != 0 && optopt < kHtmlOnly) return std::string("-") + static_cast<char>(optopt);
+    return argv[optind - 1];
+}
+
 }  // namespace
 
 ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error) {
@@ -115,10 +122,10 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
             case 'V':
                 return ParseResult::kVersion;
             case ':':
-                *error = std::string("option '") + argv[optind - 1] + "' needs a value";
+                *error = "option '" + OptionName(argv) + "' needs a value";
                 return ParseResult::kUsageError;
             default:
-                *error = std::string("unknown option '") + argv[optind - 1] + "'";
+                *error = "unknown option '" + OptionName(argv) + "'";
                 return ParseResult::kUsageError;
         }
     }

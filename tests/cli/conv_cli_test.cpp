@@ -217,6 +217,8 @@ TEST_F(ConvCli, RejectsBadUsage) {
         EXPECT_EQ(got.status, 2) << arguments;
         EXPECT_NE(got.err.find("--help"), std::string::npos) << arguments;
     }
+    EXPECT_EQ(Run("-xq access_log").err,
+              "marovane-conv: unknown option '-x'\nTry 'marovane-conv --help'.\n");
     const Outcome help = Run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: marovane-conv"), std::string::npos);
