@@ -116,7 +116,7 @@ compare_size() {
         run=$((run + 1))
     done
     echo
-    echo "$size MB log ($bytes bytes), medians of $RUNS paired runs; marovane-conv with $(nproc) jobs"
+    echo "$size MB log ($bytes bytes), medians of $RUNS paired runs; $(nproc) CPUs"
     print_table "$bytes"
 }
 

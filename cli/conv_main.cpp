@@ -187,9 +187,11 @@ class Converter {
     BatchSettings settings_;
 };
 
-unsigned OnlineCpus() {
+// The output is written on a thread of its own, beside the converting ones: one converting
+// thread for each other CPU keeps every CPU busy without making them take turns.
+unsigned DefaultJobs() {
     const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
-    return cpus > 0 ? static_cast<unsigned>(cpus) : 1;
+    return cpus > 1 ? static_cast<unsigned>(cpus - 1) : 1;
 }
 
 int UsageError(const std::string& error) {
@@ -225,7 +227,7 @@ int main(int argc, char** argv) {
     if (!LoadTable(options.codeTable)) return kExitFailed;
 
     RemoveTemporaryFilesOnSignals();
-    Converter converter(options, options.jobs > 0 ? options.jobs : OnlineCpus());
+    Converter converter(options, options.jobs > 0 ? options.jobs : DefaultJobs());
     bool allConverted = true;
     for (const std::string& log : options.logs) allConverted &= converter.Convert(log);
     return allConverted ? 0 : kExitFailed;

@@ -15,12 +15,13 @@ namespace {
 constexpr unsigned char kCr = '\r';
 constexpr unsigned char kLf = '\n';
 
-// Makes room for `wanted` bytes and a margin, keeping the first `keep`; a buffer that must
-// grow while in use at least doubles, so growing record by record stays linear.
+// Makes room for `wanted` bytes and a margin, keeping the first `keep`. A buffer that must grow
+// at least doubles, so that growing record by record stays linear and chunks of slightly
+// different sizes do not make it grow again and again.
 bool Reserve(std::unique_ptr<unsigned char[]>* bytes, size_t* capacity, size_t keep, size_t wanted,
              size_t margin) {
     if (wanted <= *capacity && *bytes) return true;
-    if (keep > 0 && wanted < 2 * *capacity) wanted = 2 * *capacity;
+    if (*bytes && wanted < 2 * *capacity) wanted = 2 * *capacity;
     std::unique_ptr<unsigned char[]> grown(new (std::nothrow) unsigned char[wanted + margin]);
     if (!grown) return false;
     if (keep > 0) std::memcpy(grown.get(), bytes->get(), keep);

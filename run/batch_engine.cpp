@@ -15,6 +15,8 @@ namespace {
 
 // Chunks under way per job: one being converted and one read or written meanwhile.
 constexpr unsigned kChunksPerJob = 2;
+// Converted chunks that may wait for the writer, beside those.
+constexpr unsigned kChunksForTheWriter = 1;
 
 int WriteAll(int fd, const unsigned char* bytes, size_t n) {
     while (n > 0) {
@@ -102,6 +104,85 @@ class ChunkWorkers {
     std::vector<std::thread> threads_;
 };
 
+// Writes converted chunks in the order handed to it, on a thread of its own, so that the
+// system's copying of the output overlaps the reading and converting of the next chunks. After
+// a failed write it writes nothing more, but still hands every chunk back.
+class ChunkWriter {
+  public:
+    explicit ChunkWriter(int fd) : fd_(fd), thread_([this] { Work(); }) {}
+    ~ChunkWriter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void Write(Slot* slot) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queued_.push_back(slot);
+        }
+        wake_.notify_one();
+    }
+
+    // A slot whose chunk is written; waits for one when `wait` and some are still queued.
+    Slot* TakeWritten(bool wait) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wait)
+            done_.wait(lock, [this] { return !written_.empty() || (queued_.empty() && !busy_); });
+        if (written_.empty()) return nullptr;
+        Slot* slot = written_.front();
+        written_.pop_front();
+        return slot;
+    }
+
+    // Waits until everything handed over is written; the errno of a failed write, else 0.
+    int Finish() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return queued_.empty() && !busy_; });
+        return error_;
+    }
+
+    bool Failed() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return error_ != 0;
+    }
+
+  private:
+    void Work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+            if (queued_.empty()) return;
+            Slot* slot = queued_.front();
+            queued_.pop_front();
+            busy_ = true;
+            const bool skip = error_ != 0;
+            lock.unlock();
+            const int error =
+                skip ? 0 : WriteAll(fd_, slot->chunk.out.get(), slot->chunk.outLength);
+            lock.lock();
+            if (error != 0) error_ = error;
+            busy_ = false;
+            written_.push_back(slot);
+            done_.notify_all();
+        }
+    }
+
+    int fd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<Slot*> queued_;
+    std::deque<Slot*> written_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    int error_ = 0;
+    std::thread thread_;  // last: it starts once the rest is ready
+};
+
 // Reads, converts and writes chunks in the log's order; the converting is done by `convert`
 // and `wait`, on this thread or on workers.
 class BatchPipeline {
@@ -114,12 +195,17 @@ class BatchPipeline {
         std::deque<Slot*> free;
         for (Slot& slot : slots_) free.push_back(&slot);
         std::deque<Slot*> underWay;
+        ChunkWriter writer(outFd_);
         // Reading stops at the first failure; what was read before it is still written, unless
         // writing itself failed.
         bool reading = true;
-        bool writing = true;
         while (true) {
-            while (reading && !free.empty()) {
+            while (reading && !writer.Failed()) {
+                if (free.empty()) {
+                    Slot* slot = writer.TakeWritten(underWay.empty());
+                    if (slot == nullptr) break;
+                    free.push_back(slot);
+                }
                 Slot* slot = free.front();
                 if (!ReadInto(slot)) {
                     reading = false;
@@ -133,8 +219,19 @@ class BatchPipeline {
             Slot* oldest = underWay.front();
             underWay.pop_front();
             wait(oldest);
-            if (writing && !Write(oldest->chunk, oldest->converted)) reading = writing = false;
-            free.push_back(oldest);
+            if (!oldest->converted) {
+                outcome_.failure = Failure::kNoMemory;
+                reading = false;
+                free.push_back(oldest);
+                continue;
+            }
+            outcome_.records += oldest->chunk.records;
+            writer.Write(oldest);
+            if (progress_) progress_(outcome_.records, source_.BytesRead());
+        }
+        if (const int error = writer.Finish()) {
+            outcome_.failure = Failure::kWrite;
+            outcome_.writeErrno = error;
         }
         return outcome_;
     }
@@ -159,22 +256,6 @@ class BatchPipeline {
         return false;
     }
 
-    bool Write(const Chunk& chunk, bool converted) {
-        if (!converted) {
-            outcome_.failure = Failure::kNoMemory;
-            return false;
-        }
-        const int error = WriteAll(outFd_, chunk.out.get(), chunk.outLength);
-        if (error != 0) {
-            outcome_.failure = Failure::kWrite;
-            outcome_.writeErrno = error;
-            return false;
-        }
-        outcome_.records += chunk.records;
-        if (progress_) progress_(outcome_.records, source_.BytesRead());
-        return true;
-    }
-
     LogSource& source_;
     ChunkReader reader_;
     int outFd_;
@@ -188,12 +269,12 @@ class BatchPipeline {
 BatchOutcome RunBatch(LogSource& source, int outFd, const BatchSettings& settings, unsigned jobs,
                       const BatchProgress& progress) {
     if (jobs <= 1) {
-        BatchPipeline pipeline(source, outFd, progress, 1);
+        BatchPipeline pipeline(source, outFd, progress, 1 + kChunksForTheWriter);
         return pipeline.Run(
             [&settings](Slot* slot) { slot->converted = ConvertChunk(&slot->chunk, settings); },
             [](Slot*) {});
     }
-    BatchPipeline pipeline(source, outFd, progress, jobs * kChunksPerJob);
+    BatchPipeline pipeline(source, outFd, progress, jobs * kChunksPerJob + kChunksForTheWriter);
     ChunkWorkers workers(settings, jobs - 1);  // and this thread
     return pipeline.Run([&workers](Slot* slot) { workers.Convert(slot); },
                         [&workers](Slot* slot) { workers.WaitFor(slot); });

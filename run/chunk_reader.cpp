@@ -1,5 +1,6 @@
 #include "run/chunk_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -11,7 +12,9 @@ constexpr unsigned char kEndOfText = 0x1A;  // Ctrl-Z, the old end mark of text 
 
 ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
     chunk->inLength = 0;
-    if (!chunk->ReserveInput(carryLength_ + kChunkBytes)) return Step::kNoMemory;
+    // The line carried over and what follows it share the chunk's usual size; only a line
+    // that long makes the chunk grow.
+    if (!chunk->ReserveInput(std::max(kChunkBytes, 2 * carryLength_))) return Step::kNoMemory;
     if (carryLength_ > 0) std::memcpy(chunk->in.get(), carry_.get(), carryLength_);
     chunk->inLength = carryLength_;
     carryLength_ = 0;
