@@ -69,17 +69,18 @@ bool ConvertChunk(Chunk* chunk, const BatchSettings& settings) {
     if (!Reserve(&chunk->out, &chunk->outCapacity, 0, DecodedCapacityFor(length) + length / 16, 0))
         return false;
     const unsigned char* const end = text + length;
+    BufferRecordFilter filter(reinterpret_cast<const char*>(text), length, settings.filter);
     for (unsigned char* record = text; record != end;) {
         unsigned char* lf = static_cast<unsigned char*>(
             std::memchr(record, kLf, static_cast<size_t>(end - record)));
         unsigned char* const next = lf != nullptr ? lf + 1 : text + length;
         const size_t recordLength = static_cast<size_t>(next - record);
         ++chunk->records;
+        const bool passes = filter.Passes(reinterpret_cast<const char*>(record), recordLength);
         // The decoder reads a record up to its NUL: lend it the next record's first byte.
         const unsigned char saved = *next;
         *next = 0;
-        if (PassesRecordFilter(reinterpret_cast<const char*>(record), recordLength,
-                               settings.filter)) {
+        if (passes) {
             // Room for the decoded record and a CR before its LF.
             const size_t room = chunk->outLength + DecodedCapacityFor(recordLength) + 1;
             if (!Reserve(&chunk->out, &chunk->outCapacity, chunk->outLength, room, 0)) {

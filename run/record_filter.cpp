@@ -43,6 +43,12 @@ bool Contains(const char* record, size_t length, const Marker& marker) {
 }
 
 template <size_t N>
+const Marker* MarkersOf(const Marker (&markers)[N], size_t* count) {
+    *count = N;
+    return markers;
+}
+
+template <size_t N>
 bool ContainsAny(const char* record, size_t length, const Marker (&markers)[N]) {
     for (const Marker& marker : markers)
         if (Contains(record, length, marker)) return true;
@@ -54,4 +60,27 @@ bool ContainsAny(const char* record, size_t length, const Marker (&markers)[N]) 
 int PassesRecordFilter(const char* record, size_t length, char filter) {
     if (filter == kFilterHtmlOnly) return ContainsAny(record, length, kPageRequestMarkers);
     return !ContainsAny(record, length, kDroppedRequestMarkers);
+}
+
+BufferRecordFilter::BufferRecordFilter(const char* text, size_t length, char filter)
+    : end_(text + length), htmlOnly_(filter == kFilterHtmlOnly) {
+    const Marker* markers = htmlOnly_ ? MarkersOf(kPageRequestMarkers, &count_)
+                                      : MarkersOf(kDroppedRequestMarkers, &count_);
+    for (size_t k = 0; k < count_; ++k) cursors_[k] = {markers[k].text, nullptr};
+}
+
+int BufferRecordFilter::Passes(const char* record, size_t length) {
+    bool found = false;
+    for (size_t k = 0; k < count_ && !found; ++k) {
+        Cursor& cursor = cursors_[k];
+        const std::string_view marker = cursor.marker;
+        if (cursor.next == nullptr || cursor.next < record) {
+            const void* hit =
+                memmem(record, static_cast<size_t>(end_ - record), marker.data(), marker.size());
+            cursor.next = hit != nullptr ? static_cast<const char*>(hit) : end_;
+        }
+        // A marker holds no LF, so a place found lies inside one record.
+        found = cursor.next != end_ && cursor.next + marker.size() <= record + length;
+    }
+    return htmlOnly_ ? found : !found;
 }

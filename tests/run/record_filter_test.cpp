@@ -48,4 +48,34 @@ TEST(RecordFilter, KeepsPageRequestsOnlyWithTheHtmlFilter) {
         EXPECT_EQ(PassesRecordFilter(c.record, std::strlen(c.record), 'h'), c.passes) << c.record;
 }
 
+// Over a buffer of lines, record by record, the filter must say what it says of each alone.
+TEST(RecordFilter, AgreesRecordByRecordOverABufferOfLines) {
+    const std::string lines[] = {"GET /index.html HTTP/1.1\n",
+                                 "GET /a.gif HTTP/1.1\n",
+                                 "SEARCH /\\x90 HTTP/1.1\n",
+                                 "\n",
+                                 "GET /NULL.printer HTTP/1.0\n",
+                                 "GET /NULL.\n",
+                                 "GET / HTTP/1.0\n",
+                                 "x GET /NULL\n",
+                                 ".printer GET /favicon.ico\n",
+                                 "SEARCH /\\",
+                                 "x\n",
+                                 "last .htm HTTP/"};
+    std::string buffer;
+    for (const std::string& line : lines) buffer += line;
+    for (const char filter : {'\0', 'h'}) {
+        BufferRecordFilter byBuffer(buffer.data(), buffer.size(), filter);
+        for (size_t at = 0; at < buffer.size();) {
+            const size_t lf = buffer.find('\n', at);
+            const size_t next = lf == std::string::npos ? buffer.size() : lf + 1;
+            const char* record = buffer.data() + at;
+            EXPECT_EQ(byBuffer.Passes(record, next - at),
+                      PassesRecordFilter(record, next - at, filter))
+                << buffer.substr(at, next - at) << " filter " << int{filter};
+            at = next;
+        }
+    }
+}
+
 }  // namespace
