@@ -90,19 +90,19 @@ std::vector<CWnd*> RadioGroupOf(CWnd* control) {
     return group;
 }
 
-CWnd* CreateControl(CWnd* parent, const ResDialogItem& item, const CellRect& rect) {
+std::unique_ptr<CWnd> CreateControl(CWnd* parent, const ResDialogItem& item, const CellRect& rect) {
     const std::string className = item.className;
     if (className == "Edit") {
-        auto* edit = new CEdit;
+        auto edit = std::make_unique<CEdit>();
         edit->Create(parent, item.id, item.style, rect);
         return edit;
     }
     if (className == "Button") {
-        auto* button = new CButton;
+        auto button = std::make_unique<CButton>();
         button->Create(parent, item.text, item.id, item.style, rect);
         return button;
     }
-    auto* label = new CStatic;
+    auto label = std::make_unique<CStatic>();
     label->Create(parent, item.text, item.id, item.style, rect);
     return label;
 }

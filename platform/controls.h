@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,9 @@
 
 // The controls of dialog templates, drawn in cells. Texts are CP932.
 
-// Creates the control that a template item describes, as a child of parent at `rect`.
-CWnd* CreateControl(CWnd* parent, const ResDialogItem& item, const CellRect& rect);
+// Creates the control that a template item describes, as a child of parent at `rect`. The
+// caller keeps it (usually the parent, with OwnChild).
+std::unique_ptr<CWnd> CreateControl(CWnd* parent, const ResDialogItem& item, const CellRect& rect);
 
 // A single-line edit field: the text scrolls sideways to keep the caret in view.
 class CEdit : public CWnd {

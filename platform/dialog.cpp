@@ -30,8 +30,6 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 CDialog::CDialog(const ResDialog* dialogTemplate, CWnd* pParentWnd)
     : template_(dialogTemplate), parentWnd_(pParentWnd) {}
 
-CDialog::~CDialog() { DestroyTemplateControls(this); }
-
 int CDialog::DoModal() {
     if (template_ == nullptr) return -1;
     Desktop& desktop = Desktop::Get();
@@ -42,7 +40,7 @@ int CDialog::DoModal() {
     box.x = std::max(0, (desktop.Width() - box.width) / 2);
     box.y = std::max(0, (desktop.Height() - box.height) / 2);
     CREATESTRUCT cs{template_->style};
-    DestroyTemplateControls(this);
+    DestroyOwnedChildren();  // the controls of an earlier run
     if (!CreateWindowObject(nullptr, 0, template_->style, box, &cs)) return -1;
     CreateTemplateControls(this, *template_, box.x + kBorderCells, box.y + kCaptionRows);
 

@@ -15,7 +15,6 @@ class CDialog : public CWnd {
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     // A dialog on a template made by the program (message boxes, prompts).
     explicit CDialog(const ResDialog* dialogTemplate, CWnd* pParentWnd = nullptr);
-    ~CDialog() override;
 
     // Runs the dialog until it ends; returns IDOK, IDCANCEL or what EndDialog was given,
     // -1 when the template is missing.

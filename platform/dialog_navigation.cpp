@@ -32,13 +32,8 @@ void CreateTemplateControls(CWnd* parent, const ResDialog& dialog, int originX, 
         CellRect r = DialogUnitsToCells(item.x, item.y, item.cx, item.cy);
         r.x += originX;
         r.y += originY;
-        CreateControl(parent, item, r);
+        parent->OwnChild(CreateControl(parent, item, r));
     }
-}
-
-void DestroyTemplateControls(CWnd* parent) {
-    const std::vector<CWnd*> children = parent->Children();
-    for (CWnd* child : children) delete child;
 }
 
 CWnd* NextTabStop(CWnd* parent, CWnd* from, bool forward) {

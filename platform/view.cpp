@@ -22,8 +22,6 @@ bool CView::CreateView(CWnd* frame, UINT id) {
 
 // Forms.
 
-CFormView::~CFormView() { DestroyTemplateControls(this); }
-
 bool CFormView::CreateView(CWnd* frame, UINT id) {
     const ResDialog* dialog = FindDialogResource(m_nIDTemplate);
     if (dialog == nullptr || !CView::CreateView(frame, id)) return false;
