@@ -11,8 +11,8 @@ bool CEdit::held_ = false;
 
 namespace {
 
-constexpr DWORD kChildStyle = 0x40000000 | 0x10000000;  // WS_CHILD | WS_VISIBLE
-constexpr int kMarkCells = 4;                           // "(*) " or "[x] " before the text
+constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE;
+constexpr int kMarkCells = 4;  // "(*) " or "[x] " before the text
 
 // Draws CP932 text wrapped within a rectangle, each line centred when asked.
 void DrawWrapped(Screen& screen, const CellRect& r, const std::string& text, bool centred,

@@ -6,6 +6,7 @@
 
 #include "platform/edit_text.h"
 #include "platform/resources.h"
+#include "platform/window_styles.h"
 #include "platform/wnd.h"
 
 // The controls of dialog templates, drawn in cells. Texts are CP932.

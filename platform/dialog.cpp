@@ -8,6 +8,7 @@
 #include "platform/dialog_units.h"
 #include "platform/screen.h"
 #include "platform/terminal_input.h"
+#include "platform/window_styles.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/dialog_units.h"
 #include "platform/terminal_input.h"
+#include "platform/window_styles.h"
 
 namespace {
 

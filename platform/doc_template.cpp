@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "platform/view.h"
 #include "platform/win_app.h"
+#include "platform/window_styles.h"
 
 CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
                                        const CRuntimeClass* pFrameClass,

@@ -9,6 +9,7 @@
 #include "platform/frame_wnd.h"
 #include "platform/resources.h"
 #include "platform/terminal_input.h"
+#include "platform/window_styles.h"
 
 BOOL CView::OnCmdMsg(UINT id, UINT code, CCmdUI* pCmdUI) {
     if (CWnd::OnCmdMsg(id, code, pCmdUI)) return TRUE;
@@ -16,7 +17,7 @@ BOOL CView::OnCmdMsg(UINT id, UINT code, CCmdUI* pCmdUI) {
 }
 
 bool CView::CreateView(CWnd* frame, UINT id) {
-    CREATESTRUCT cs{0x40000000};
+    CREATESTRUCT cs{WS_CHILD};
     return CreateWindowObject(frame, id, cs.style, CellRect{}, &cs);
 }
 
