@@ -13,8 +13,6 @@ constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 24;
 constexpr int kEscapeWaitMs = 30;  // a lone ESC is the Escape key once no byte follows
 constexpr std::chrono::milliseconds kRepaintInterval{40};
-constexpr int kWheelUp = 64;  // mouse report buttons of the wheel
-constexpr int kWheelDown = 65;
 
 }  // namespace
 
@@ -111,8 +109,9 @@ void Desktop::DeliverKey(const KeyEvent& key) {
     if (key.key == Key::kMouse) {
         const CellRect& r = target->GetCellRect();
         if (!key.press || !r.Contains(key.x, key.y)) return;
-        if (key.button == kWheelUp || key.button == kWheelDown)
-            target->OnWheel(key.x - r.x, key.y - r.y, key.button == kWheelUp ? -1 : 1);
+        const bool up = key.button == MouseButton::kWheelUp;
+        if (up || key.button == MouseButton::kWheelDown)
+            target->OnWheel(key.x - r.x, key.y - r.y, up ? -1 : 1);
         else
             target->OnClick(key.x - r.x, key.y - r.y);
         return;

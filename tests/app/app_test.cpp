@@ -320,13 +320,13 @@ TEST_F(AppFixture, WheelScrollsTheFormInASmallTerminal) {
     KeyEvent wheel;
     wheel.key = Key::kMouse;
     wheel.press = true;
-    wheel.button = 65;  // down
+    wheel.button = MouseButton::kWheelDown;
     wheel.x = 10;
     wheel.y = 8;
     for (int k = 0; k < 4; ++k) Desktop::Get().InjectKey(wheel);
     Settle();
     EXPECT_TRUE(ScreenShows("favicon.ico")) << ScreenText();
-    wheel.button = 64;  // up, back to the top
+    wheel.button = MouseButton::kWheelUp;  // back to the top
     for (int k = 0; k < 8; ++k) Desktop::Get().InjectKey(wheel);
     Settle();
     EXPECT_TRUE(ScreenShows("access_log")) << ScreenText();
