@@ -44,8 +44,9 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[k], "--pause") == 0) {
             unsigned pauseMs = 0;
-            if (k + 1 >= argc || !ParsePauseMs(argv[k + 1], &pauseMs)) {
-                std::fprintf(stderr, "marovane: --pause wants milliseconds from 0 to 60000\n");
+            std::string error;
+            if (!ParsePauseMs(k + 1 < argc ? argv[k + 1] : nullptr, &pauseMs, &error)) {
+                std::fprintf(stderr, "marovane: %s\n", error.c_str());
                 return kExitUsage;
             }
             CMainFrame::SetDefaultPause(pauseMs);
