@@ -9,6 +9,7 @@
 #include "app/marovane_app.h"
 #include "platform/terminal.h"
 #include "platform/win_main.h"
+#include "res/version.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[k], "--version") == 0) {
-            std::puts("marovane 1.0.0.1");
+            std::puts("marovane " MAROVANE_VERSION_TEXT);
             return 0;
         }
         if (std::strcmp(argv[k], "--pause") == 0) {

@@ -14,11 +14,12 @@
 #include "platform/code_page.h"
 #include "platform/message_queue.h"
 #include "res/resource.h"
+#include "res/version.h"
 
 namespace {
 
 constexpr char kProgram[] = "marovane-conv";
-constexpr char kVersion[] = "marovane-conv 1.0.0.1\n";
+constexpr char kVersion[] = "marovane-conv " MAROVANE_VERSION_TEXT "\n";
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr unsigned kProgressEvery = 1024;  // messages between looks at the clock
