@@ -128,7 +128,6 @@ void CDialog::OnPaint(Screen& screen) {
 }
 
 void DialogTemplate::SetFrame(const std::string& caption, int cx, int cy) {
-    texts.reserve(16);
     texts.push_back(caption);
     dialog.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION;
     dialog.caption = texts.back().c_str();
