@@ -10,6 +10,7 @@
 #include "app/marovane_app.h"
 #include "platform/terminal.h"
 #include "platform/win_main.h"
+#include "res/version.h"
 
 namespace {
 
@@ -64,14 +65,13 @@ int main(int argc, char** argv) {
                 std::fputs(kUsage, stdout);
                 return 0;
             case 'V':
-                std::printf("%s 1.0.0.1\n", kProgram);
+                std::printf("%s %s\n", kProgram, MAROVANE_VERSION_TEXT);
                 return 0;
             case kPause: {
                 unsigned pauseMs = 0;
-                if (!ParsePauseMs(optarg, &pauseMs))
-                    return UsageError(std::string("--pause wants milliseconds from 0 to 60000, "
-                                                  "not '") +
-                                      optarg + "'");
+                std::string error;
+                if (!ParsePauseMs(optarg, &pauseMs, &error))
+                    return UsageError(error + ", not '" + optarg + "'");
                 CMainFrame::SetDefaultPause(pauseMs);
                 break;
             }

@@ -8,8 +8,6 @@
 //
 // This file is UTF-8: the search words below are converted to Shift_JIS and EUC-JP with iconv
 // at start-up.
-#include <iconv.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,8 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "platform/code_converter.h"
 
 namespace {
 
@@ -30,7 +30,6 @@ constexpr std::time_t kStartTime = 1796083200;  // 2026-12-01 00:00:00, shown as
 constexpr int kSecondsPerDay = 86400;
 constexpr std::uint64_t kMaxSecondsBetweenLines = 3;
 constexpr std::size_t kMaxWordsInQuery = 3;
-constexpr std::size_t kMaxWordBytes = 256;
 // Real overflow attempts fill the request line up to the server's limit; 1024 repeats give a
 // logged line of about 8 KB, longer than any ordinary record.
 constexpr int kWormRepeats = 1024;
@@ -160,36 +159,6 @@ class Random {
     std::uint64_t state_;
 };
 
-class Iconv {
-  public:
-    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Iconv() {
-        if (ok()) iconv_close(cd_);
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // False when the target encoding has no code for one of the characters.
-    bool Convert(const std::string& text, std::string* result) {
-        std::string in = text;
-        char out[kMaxWordBytes];
-        char* inPtr = in.data();
-        char* outPtr = out;
-        std::size_t inLeft = in.size();
-        std::size_t outLeft = sizeof out;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-            return false;
-        result->assign(out, static_cast<std::size_t>(outPtr - out));
-        return true;
-    }
-
-  private:
-    iconv_t cd_;
-};
-
 // The search words in each encoding; a word the encoding cannot hold is left out of its list.
 struct WordLists {
     std::vector<std::string> utf8;
@@ -210,9 +179,9 @@ struct WordLists {
 };
 
 bool BuildWordLists(WordLists* words) {
-    Iconv toSjis("SHIFT_JIS", "UTF-8");
-    Iconv toEuc("EUC-JP", "UTF-8");
-    if (!toSjis.ok() || !toEuc.ok()) return false;
+    CodeConverter toSjis("SHIFT_JIS", "UTF-8");
+    CodeConverter toEuc("EUC-JP", "UTF-8");
+    if (!toSjis.IsOpen() || !toEuc.IsOpen()) return false;
     for (const char* word : kSearchWords) {
         const std::string utf8(word);
         std::string converted;

@@ -21,11 +21,12 @@
 #include "decode/run_settings.h"
 #include "run/batch_engine.h"
 #include "run/code_table_loader.h"
+#include "res/version.h"
 
 namespace {
 
 constexpr char kProgram[] = "marovane-conv";
-constexpr char kVersion[] = "marovane-conv 1.0.0.1\n";
+constexpr char kVersion[] = "marovane-conv " MAROVANE_VERSION_TEXT "\n";
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr char kStandardStream[] = "-";

@@ -102,9 +102,8 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
                 options->codeTable = optarg;
                 break;
             case kPause:
-                if (!ParsePauseMs(optarg, &options->pauseMs)) {
-                    *error = std::string("--pause wants milliseconds from 0 to 60000, not '") +
-                             optarg + "'";
+                if (!ParsePauseMs(optarg, &options->pauseMs, error)) {
+                    *error += std::string(", not '") + optarg + "'";
                     return ParseResult::kUsageError;
                 }
                 break;

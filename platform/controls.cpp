@@ -13,7 +13,8 @@ bool CEdit::held_ = false;
 
 namespace {
 
-constexpr DWORD kChildStyle = 0x40000000 | 0x10000000;  // WS_CHILD | WS_VISIBLE
+constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE;
+constexpr int kMarkCells = 4;  // "(*) " or "[x] " before the text
 
 // Draws CP932 text wrapped within a rectangle, each line centred when asked.
 void DrawWrapped(Screen& screen, const CellRect& r, const std::string& text, bool centred,
@@ -65,19 +66,19 @@ std::vector<CWnd*> RadioGroupOf(CWnd* control) {
     return group;
 }
 
-CWnd* CreateControl(CWnd* parent, const ResDialogItem& item, const CellRect& rect) {
+std::unique_ptr<CWnd> CreateControl(CWnd* parent, const ResDialogItem& item, const CellRect& rect) {
     const std::string className = item.className;
     if (className == "Edit") {
-        auto* edit = new CEdit;
+        auto edit = std::make_unique<CEdit>();
         edit->Create(parent, item.id, item.style, rect);
         return edit;
     }
     if (className == "Button") {
-        auto* button = new CButton;
+        auto button = std::make_unique<CButton>();
         button->Create(parent, item.text, item.id, item.style, rect);
         return button;
     }
-    auto* label = new CStatic;
+    auto label = std::make_unique<CStatic>();
     label->Create(parent, item.text, item.id, item.style, rect);
     return label;
 }

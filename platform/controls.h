@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/edit_text.h"
 #include "platform/resources.h"
+#include "platform/window_styles.h"
 #include "platform/wnd.h"
 
 // The controls of dialog templates, drawn in cells. Texts are CP932.
@@ -12,8 +14,9 @@
 // The cells of "(*) " or "[x] " before the text of a radio button or check box.
 constexpr int kButtonMarkCells = 4;
 
-// Creates the control that a template item describes, as a child of parent at `rect`.
-CWnd* CreateControl(CWnd* parent, const ResDialogItem& item, const CellRect& rect);
+// Creates the control that a template item describes, as a child of parent at `rect`. The
+// caller keeps it (usually the parent, with OwnChild).
+std::unique_ptr<CWnd> CreateControl(CWnd* parent, const ResDialogItem& item, const CellRect& rect);
 
 // A single-line edit field: the text scrolls sideways to keep the caret in view.
 class CEdit : public CWnd {

@@ -13,14 +13,12 @@ constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 24;
 constexpr int kEscapeWaitMs = 30;  // a lone ESC is the Escape key once no byte follows
 constexpr std::chrono::milliseconds kRepaintInterval{40};
-constexpr int kWheelUp = 64;  // mouse report buttons of the wheel
-constexpr int kWheelDown = 65;
-constexpr int kWheelLeft = 66;
-constexpr int kWheelRight = 67;
-
 constexpr int kQuitKey = '\\';  // Ctrl+\, the terminal's quit key
 
-bool IsWheel(int button) { return button >= kWheelUp && button <= kWheelRight; }
+bool IsWheel(MouseButton button) {
+    return button == MouseButton::kWheelUp || button == MouseButton::kWheelDown ||
+           button == MouseButton::kWheelLeft || button == MouseButton::kWheelRight;
+}
 
 }  // namespace
 
@@ -124,8 +122,11 @@ void Desktop::DeliverKey(const KeyEvent& key) {
         if (!key.press || !r.Contains(key.x, key.y)) return;
         if (IsWheel(key.button)) {
             // Shift turns the wheel sideways, as a tilting wheel does.
-            const bool sideways = key.shift || key.button >= kWheelLeft;
-            const int steps = key.button == kWheelUp || key.button == kWheelLeft ? -1 : 1;
+            const bool sideways = key.shift || key.button == MouseButton::kWheelLeft ||
+                                  key.button == MouseButton::kWheelRight;
+            const int steps =
+                key.button == MouseButton::kWheelUp || key.button == MouseButton::kWheelLeft ? -1
+                                                                                             : 1;
             target->OnWheel(key.x - r.x, key.y - r.y, steps, sideways);
         } else {
             target->OnClick(key.x - r.x, key.y - r.y);

@@ -10,6 +10,7 @@
 #include "platform/screen.h"
 #include "platform/template_layout.h"
 #include "platform/terminal_input.h"
+#include "platform/window_styles.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 CDialog::CDialog(const ResDialog* dialogTemplate, CWnd* pParentWnd)
     : template_(dialogTemplate), parentWnd_(pParentWnd) {}
-
-CDialog::~CDialog() { DestroyTemplateControls(this); }
 
 // The box centred on its owner (the main window unless given one), kept inside the screen.
 CellRect CDialog::PlaceOnOwner() const {
@@ -57,7 +56,7 @@ int CDialog::DoModal() {
     Desktop& desktop = Desktop::Get();
     const CellRect box = PlaceOnOwner();
     CREATESTRUCT cs{template_->style};
-    DestroyTemplateControls(this);
+    DestroyOwnedChildren();  // the controls of an earlier run
     if (!CreateWindowObject(nullptr, 0, template_->style, box, &cs)) return -1;
     CreateTemplateControls(this, *template_, box.x + kBorderCells, box.y + kCaptionRows);
 
@@ -161,7 +160,6 @@ void CDialog::OnPaint(Screen& screen) {
 }
 
 void DialogTemplate::SetFrame(const std::string& caption, int cx, int cy) {
-    texts.reserve(16);
     texts.push_back(caption);
     dialog.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION;
     dialog.caption = texts.back().c_str();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@ class CDialog : public CWnd {
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     // A dialog on a template made by the program (message boxes, prompts).
     explicit CDialog(const ResDialog* dialogTemplate, CWnd* pParentWnd = nullptr);
-    ~CDialog() override;
 
     // Runs the dialog until it ends; returns IDOK, IDCANCEL or what EndDialog was given,
     // -1 when the template is missing.
@@ -45,11 +45,16 @@ class CDialog : public CWnd {
     int result_ = 0;
 };
 
-// A dialog template built by the program, with storage for its texts.
+// A dialog template built by the program, with storage for its texts. Not copied: the template
+// points into its own storage.
 struct DialogTemplate {
+    DialogTemplate() = default;
+    DialogTemplate(const DialogTemplate&) = delete;
+    DialogTemplate& operator=(const DialogTemplate&) = delete;
+
     ResDialog dialog{};
     std::vector<ResDialogItem> items;
-    std::vector<std::string> texts;  // reserved up front: items point into it
+    std::deque<std::string> texts;  // a deque keeps every text in place as more are added
 
     // Sets the box's place and caption; cells are given in dialog units.
     void SetFrame(const std::string& caption, int cx, int cy);

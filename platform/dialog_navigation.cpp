@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/template_layout.h"
 #include "platform/terminal_input.h"
+#include "platform/window_styles.h"
 
 namespace {
 
@@ -32,13 +33,8 @@ void CreateTemplateControls(CWnd* parent, const ResDialog& dialog, int originX, 
         CellRect r = layout.cells[static_cast<size_t>(k)];
         r.x += originX;
         r.y += originY;
-        CreateControl(parent, dialog.items[k], r);
+        parent->OwnChild(CreateControl(parent, dialog.items[k], r));
     }
-}
-
-void DestroyTemplateControls(CWnd* parent) {
-    const std::vector<CWnd*> children = parent->Children();
-    for (CWnd* child : children) delete child;
 }
 
 CWnd* NextTabStop(CWnd* parent, CWnd* from, bool forward) {

@@ -8,10 +8,9 @@ struct KeyEvent;
 // What a dialog and a form share: their controls come from a template, and the keyboard
 // moves between them as in a dialog box.
 
-// Creates the template's controls as children of parent, their cells offset by origin.
+// Creates the template's controls as children of parent, which owns them, their cells offset
+// by origin.
 void CreateTemplateControls(CWnd* parent, const ResDialog& dialog, int originX, int originY);
-// Deletes the children that CreateTemplateControls made.
-void DestroyTemplateControls(CWnd* parent);
 
 // The control that Tab (forward) or Shift+Tab moves to from `from`: the next one with
 // WS_TABSTOP that takes the focus; in a radio group, its checked button.

@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "platform/view.h"
 #include "platform/win_app.h"
+#include "platform/window_styles.h"
 
 CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
                                        const CRuntimeClass* pFrameClass,
@@ -16,22 +17,21 @@ CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, const CRuntimeClass* pD
       m_pFrameClass(pFrameClass),
       m_pViewClass(pViewClass) {}
 
-CSingleDocTemplate::~CSingleDocTemplate() {
-    delete m_pFrame;  // the frame's view goes with it
-    delete m_pOnlyDoc;
-}
+CSingleDocTemplate::~CSingleDocTemplate() = default;
 
 bool CSingleDocTemplate::CreateDocumentAndFrame() {
-    m_pOnlyDoc = dynamic_cast<CDocument*>(m_pDocClass->CreateObject());
-    m_pFrame = dynamic_cast<CFrameWnd*>(m_pFrameClass->CreateObject());
-    if (m_pOnlyDoc == nullptr || m_pFrame == nullptr) return false;
+    std::unique_ptr<CDocument> document = CreateObjectAs<CDocument>(m_pDocClass);
+    std::unique_ptr<CFrameWnd> frame = CreateObjectAs<CFrameWnd>(m_pFrameClass);
+    if (document == nullptr || frame == nullptr) return false;
     CCreateContext context;
     context.m_pNewViewClass = m_pViewClass;
-    context.m_pCurrentDoc = m_pOnlyDoc;
-    if (!m_pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr,
-                             &context))
+    context.m_pCurrentDoc = document.get();
+    if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
         return false;
-    AfxGetApp()->m_pMainWnd = m_pFrame;
+    // Kept only once both exist, so that a later attempt starts afresh.
+    m_pOnlyDoc = std::move(document);
+    m_pFrame = std::move(frame);
+    AfxGetApp()->m_pMainWnd = m_pFrame.get();
     return true;
 }
 
@@ -48,7 +48,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL b
         m_pOnlyDoc->SetPathName(lpszPathName);
     }
     InitialUpdateFrame(bMakeVisible);
-    return m_pOnlyDoc;
+    return m_pOnlyDoc.get();
 }
 
 void CSingleDocTemplate::SetDefaultTitle() {

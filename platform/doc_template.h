@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/message_map.h"
 #include "platform/runtime_class.h"
 
@@ -16,8 +18,8 @@ class CSingleDocTemplate : public CCmdTarget {
 
     // A new document (path null) or the named file as the document. Null when that failed.
     CDocument* OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible = TRUE);
-    CDocument* GetDocument() const { return m_pOnlyDoc; }
-    CFrameWnd* GetFrame() const { return m_pFrame; }
+    CDocument* GetDocument() const { return m_pOnlyDoc.get(); }
+    CFrameWnd* GetFrame() const { return m_pFrame.get(); }
 
   private:
     bool CreateDocumentAndFrame();
@@ -28,6 +30,8 @@ class CSingleDocTemplate : public CCmdTarget {
     const CRuntimeClass* m_pDocClass;
     const CRuntimeClass* m_pFrameClass;
     const CRuntimeClass* m_pViewClass;
-    CDocument* m_pOnlyDoc = nullptr;
-    CFrameWnd* m_pFrame = nullptr;
+    // The frame is declared after the document so that it goes first: its view points to the
+    // document.
+    std::unique_ptr<CDocument> m_pOnlyDoc;
+    std::unique_ptr<CFrameWnd> m_pFrame;
 };

@@ -109,14 +109,12 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& /*cs*/) { return TRUE; }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT /*lpCreateStruct*/) {
     if (m_pCreateContext == nullptr || m_pCreateContext->m_pNewViewClass == nullptr) return 0;
-    auto* view = dynamic_cast<CView*>(m_pCreateContext->m_pNewViewClass->CreateObject());
+    std::unique_ptr<CView> view = CreateObjectAs<CView>(m_pCreateContext->m_pNewViewClass);
     if (view == nullptr) return -1;
     view->SetDocument(m_pCreateContext->m_pCurrentDoc);
-    if (!view->CreateView(this, AFX_IDW_PANE_FIRST)) {
-        delete view;
-        return -1;
-    }
-    SetActiveView(view);
+    if (!view->CreateView(this, AFX_IDW_PANE_FIRST)) return -1;
+    SetActiveView(view.get());
+    OwnChild(std::move(view));  // the frame's view goes with it
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/resources.h"
+#include "platform/window_styles.h"
 #include "platform/wnd.h"
 
 class CView;
@@ -10,13 +11,7 @@ class CDocument;
 class CStatusBar;
 class CCmdUI;
 
-constexpr DWORD WS_OVERLAPPED = 0x00000000;
-constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
-constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-constexpr DWORD WS_THICKFRAME = 0x00040000;
-constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
-constexpr DWORD WS_OVERLAPPEDWINDOW =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+// System menu commands.
 constexpr UINT SC_MINIMIZE = 0xF020;
 constexpr UINT SC_CLOSE = 0xF060;
 

@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
+#include "platform/window_styles.h"
 
 namespace {
 

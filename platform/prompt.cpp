@@ -3,6 +3,7 @@
 #include "platform/afx_ids.h"
 #include "platform/data_exchange.h"
 #include "platform/dialog.h"
+#include "platform/window_styles.h"
 
 namespace {
 

@@ -44,33 +44,7 @@ struct ResAccelTable {
     int count;
 };
 
-// Window and control styles that the resource script names.
-constexpr DWORD WS_POPUP = 0x80000000;
-constexpr DWORD WS_CHILD_STYLE = 0x40000000;  // WS_CHILD
-constexpr DWORD WS_VISIBLE_STYLE = 0x10000000;
-constexpr DWORD WS_CAPTION = 0x00C00000;
-constexpr DWORD WS_BORDER = 0x00800000;
-constexpr DWORD WS_SYSMENU = 0x00080000;
-constexpr DWORD WS_GROUP = 0x00020000;
-constexpr DWORD WS_TABSTOP = 0x00010000;
-constexpr DWORD DS_MODALFRAME = 0x80;
-constexpr DWORD ES_AUTOHSCROLL = 0x80;
-constexpr DWORD BS_PUSHBUTTON = 0x0;
-constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
-constexpr DWORD BS_AUTOCHECKBOX = 0x3;
-constexpr DWORD BS_GROUPBOX = 0x7;
-constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
-constexpr DWORD BS_TYPEMASK = 0xF;
-constexpr DWORD SS_LEFT = 0x0;
-constexpr DWORD SS_CENTER = 0x1;
-constexpr DWORD SS_RIGHT = 0x2;
-constexpr DWORD SS_ICON = 0x3;
-constexpr DWORD SS_TYPEMASK = 0x1F;
-constexpr DWORD SS_NOPREFIX = 0x80;
-constexpr DWORD SS_CENTERIMAGE = 0x200;
-constexpr DWORD SS_SUNKEN = 0x1000;
-
-// A control of a dialog template. Places are in dialog units.
+// A control of a dialog template (styles: platform/window_styles.h). Places are in dialog units.
 struct ResDialogItem {
     const char* className;  // "Button", "Edit", "Static"
     const char* text;       // for an icon control, the icon's resource id as text ("128")

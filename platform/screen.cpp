@@ -1,10 +1,10 @@
 #include "platform/screen.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
 #include <vector>
+
+#include "platform/code_converter.h"
 
 namespace {
 
@@ -17,9 +17,6 @@ constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7F;
 constexpr unsigned char kLastC1 = 0x9F;  // U+0080-U+009F are controls too
 
-const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
-constexpr size_t kIconvFailed = static_cast<size_t>(-1);
-
 bool IsLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
@@ -31,18 +28,12 @@ using Utf8Glyph = std::array<char, 4>;
 // redraw, and iconv per character would dominate it.
 class GlyphCache {
   public:
-    GlyphCache() : cd_(iconv_open("UTF-8", "CP932")), doubles_(kLeadBytes * kTrailBytes) {
+    GlyphCache() : toUtf8_("UTF-8", "CP932"), doubles_(kLeadBytes * kTrailBytes) {
         for (int byte = 0; byte < kTrailBytes; ++byte) {
             const char single[] = {static_cast<char>(byte)};
             if (!Convert(single, sizeof single, &singles_[byte])) singles_[byte] = {kUnknown[0]};
         }
     }
-    ~GlyphCache() {
-        if (cd_ != kNoDescriptor) iconv_close(cd_);
-    }
-    GlyphCache(const GlyphCache&) = delete;
-    GlyphCache& operator=(const GlyphCache&) = delete;
-
     const char* Single(unsigned char byte) const { return singles_[byte].data(); }
 
     // The glyph of a double-byte character, or null when CP932 has no such character.
@@ -66,15 +57,12 @@ class GlyphCache {
 
     // Converts one character; false when iconv rejects it or it comes out as a control.
     bool Convert(const char* bytes, size_t size, Utf8Glyph* glyph) {
-        if (cd_ == kNoDescriptor) return false;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* in = const_cast<char*>(bytes);  // iconv's signature; it only reads
-        size_t inLeft = size;
+        std::string utf8;
+        if (!toUtf8_.Convert(bytes, size, &utf8)) return false;
+        if (utf8.empty() || utf8.size() >= glyph->size()) return false;
         Utf8Glyph result{};
-        char* out = result.data();
-        size_t outLeft = result.size() - 1;
-        if (iconv(cd_, &in, &inLeft, &out, &outLeft) == kIconvFailed || inLeft != 0) return false;
-        if (out == result.data() || IsControl(result)) return false;
+        utf8.copy(result.data(), utf8.size());
+        if (IsControl(result)) return false;
         *glyph = result;
         return true;
     }
@@ -86,7 +74,7 @@ class GlyphCache {
         return first == 0xC2 && second <= kLastC1;  // U+0080-U+009F
     }
 
-    iconv_t cd_;
+    CodeConverter toUtf8_;
     std::array<Utf8Glyph, kTrailBytes> singles_{};
     std::vector<Utf8Glyph> doubles_;  // filled as characters are first drawn
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/win_types.h"
+#include <cstdint>
 
-// Blocks the thread for the given milliseconds; 0 returns at once.
-void Sleep(DWORD milliseconds);
+// Blocks the thread for the given milliseconds (a DWORD on the original platform); 0 returns
+// at once.
+void Sleep(uint32_t milliseconds);

@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "platform/afx_ids.h"
+#include "platform/window_styles.h"
 #include "platform/wnd.h"
-
-constexpr DWORD WS_CHILD = 0x40000000;
-constexpr DWORD WS_VISIBLE = 0x10000000;
-constexpr DWORD CBRS_BOTTOM = 0x8000;
 
 // The status bar at the bottom of a frame: a row of panes, each showing a CP932 text. Pane 0
 // stretches; the indicator panes (Kana, Caps, Num, Scroll) show their text only while their

@@ -168,7 +168,8 @@ Step DecodeSgrMouse(std::string_view paramText, char final, size_t used) {
     const int code = params.values[0];
     if (code & kMouseMotion) return Drop(used);  // only presses and releases are asked for
     KeyEvent event = MakeKey(Key::kMouse);
-    event.button = code & (kMouseWheel | kMouseButtonBits);
+    // Every value these bits can take is a MouseButton.
+    event.button = static_cast<MouseButton>(code & (kMouseWheel | kMouseButtonBits));
     event.shift = (code & kMouseShift) != 0;
     event.alt = (code & kMouseAlt) != 0;
     event.ctrl = (code & kMouseCtrl) != 0;

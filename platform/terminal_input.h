@@ -29,6 +29,19 @@ enum class Key {
     kMouse,     // a button press or release at (x, y), 0-based cells
 };
 
+// The button of a mouse report, numbered as the terminal reports it: the wheel's turns come as
+// buttons too.
+enum class MouseButton : int {
+    kLeft = 0,
+    kMiddle = 1,
+    kRight = 2,
+    kNone = 3,  // a report without a button held
+    kWheelUp = 64,
+    kWheelDown = 65,
+    kWheelLeft = 66,
+    kWheelRight = 67,
+};
+
 struct KeyEvent {
     Key key = Key::kText;
     bool shift = false;
@@ -38,7 +51,7 @@ struct KeyEvent {
     int number = 0;    // kFunction: 1-12; kControl: 'A'-'Z' or the ASCII of the key
     int x = 0;         // kMouse
     int y = 0;
-    int button = 0;  // kMouse: 0 left, 1 middle, 2 right; 64/65 wheel up/down
+    MouseButton button = MouseButton::kLeft;  // kMouse
     bool press = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/resources.h"
 #include "platform/template_layout.h"
 #include "platform/terminal_input.h"
+#include "platform/window_styles.h"
 
 BOOL CView::OnCmdMsg(UINT id, UINT code, CCmdUI* pCmdUI) {
     if (CWnd::OnCmdMsg(id, code, pCmdUI)) return TRUE;
@@ -17,7 +18,7 @@ BOOL CView::OnCmdMsg(UINT id, UINT code, CCmdUI* pCmdUI) {
 }
 
 bool CView::CreateView(CWnd* frame, UINT id) {
-    CREATESTRUCT cs{0x40000000};
+    CREATESTRUCT cs{WS_CHILD};
     return CreateWindowObject(frame, id, cs.style, CellRect{}, &cs);
 }
 
@@ -83,8 +84,6 @@ void ScrollToShow(int start, int size, int viewSize, int* scroll) {
 }
 
 }  // namespace
-
-CFormView::~CFormView() { DestroyTemplateControls(this); }
 
 bool CFormView::CreateView(CWnd* frame, UINT id) {
     const ResDialog* dialog = FindDialogResource(m_nIDTemplate);

@@ -32,7 +32,6 @@ class CView : public CWnd {
 class CFormView : public CView {
   public:
     explicit CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
-    ~CFormView() override;
 
     bool CreateView(CWnd* frame, UINT id) override;
     void OnInitialUpdate() override;

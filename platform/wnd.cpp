@@ -9,9 +9,17 @@
 #include "platform/terminal_input.h"
 
 CWnd::~CWnd() {
+    DestroyOwnedChildren();
     if (m_hWnd != nullptr) DiscardPostedMessages(m_hWnd);
     Detach();
 }
+
+CWnd* CWnd::OwnChild(std::unique_ptr<CWnd> child) {
+    owned_.push_back(std::move(child));
+    return owned_.back().get();
+}
+
+void CWnd::DestroyOwnedChildren() { owned_.clear(); }
 
 void CWnd::Detach() {
     Desktop& desktop = Desktop::Get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,13 @@ class CWnd : public CCmdTarget {
     // True when the window takes the focus (edit fields, buttons).
     virtual bool WantsFocus() const { return false; }
 
+    // Every child, in the order they were made (the tab order of a dialog's controls).
     const std::vector<CWnd*>& Children() const { return children_; }
+    // Keeps a child that this window created: it goes when this window goes, or at
+    // DestroyOwnedChildren. Returns the child.
+    CWnd* OwnChild(std::unique_ptr<CWnd> child);
+    // Destroys the children this window owns; each leaves the list of children as it goes.
+    void DestroyOwnedChildren();
 
   protected:
     // Makes the window a target of messages, as a child of parent (or top-level); sends
@@ -96,7 +103,8 @@ class CWnd : public CCmdTarget {
     void Detach();
 
     CWnd* parent_ = nullptr;
-    std::vector<CWnd*> children_;
+    std::vector<CWnd*> children_;  // owned or not (a frame's status bar is a member)
+    std::vector<std::unique_ptr<CWnd>> owned_;
     UINT id_ = 0;
     DWORD style_ = 0;
     CellRect rect_;

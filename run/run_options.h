@@ -24,8 +24,10 @@ struct RunOptions {
 // The longest pause a front-end accepts, in milliseconds.
 constexpr unsigned kMaxPauseMs = 60000;
 
-// Reads a pause given on a command line: whole milliseconds from 0 to kMaxPauseMs.
-bool ParsePauseMs(const char* text, unsigned* pauseMs);
+// Reads the value of a command line's --pause: whole milliseconds from 0 to kMaxPauseMs. False
+// for anything else, and for no value at all (text null); *error, when given, then says what
+// --pause wants, for every front-end in the same words.
+bool ParsePauseMs(const char* text, unsigned* pauseMs, std::string* error = nullptr);
 
 // How the last run ended.
 enum class RunOutcome { kNone, kRunning, kSucceeded, kFailed };

@@ -546,25 +546,25 @@ TEST_F(AppFixture, WheelScrollsTheFormInASmallTerminal) {
     KeyEvent wheel;
     wheel.key = Key::kMouse;
     wheel.press = true;
-    wheel.button = 65;  // down
+    wheel.button = MouseButton::kWheelDown;
     wheel.x = 10;
     wheel.y = 8;
     for (int k = 0; k < 4; ++k) Desktop::Get().InjectKey(wheel);
     Settle();
     EXPECT_TRUE(ScreenShows("favicon.ico")) << ScreenText();
-    wheel.button = 64;  // up, back to the top
+    wheel.button = MouseButton::kWheelUp;  // back to the top
     for (int k = 0; k < 8; ++k) Desktop::Get().InjectKey(wheel);
     Settle();
     EXPECT_TRUE(ScreenShows("access_log")) << ScreenText();
 
     // With Shift, or tilted, the wheel scrolls sideways.
-    wheel.button = 65;
+    wheel.button = MouseButton::kWheelDown;
     wheel.shift = true;
     Desktop::Get().InjectKey(wheel);
     Settle();
     EXPECT_GT(View()->ScrollX(), 0);
     EXPECT_EQ(View()->ScrollY(), 0);
-    wheel.button = 66;  // left
+    wheel.button = MouseButton::kWheelLeft;
     wheel.shift = false;
     for (int k = 0; k < 20; ++k) Desktop::Get().InjectKey(wheel);
     Settle();

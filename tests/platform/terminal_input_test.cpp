@@ -46,7 +46,8 @@ std::string KeyName(const KeyEvent& event) {
         case Key::kControl:
             return std::string(1, static_cast<char>(event.number));
         case Key::kMouse:
-            return (event.press ? "press(" : "release(") + std::to_string(event.button) + " at " +
+            return (event.press ? "press(" : "release(") +
+                   std::to_string(static_cast<int>(event.button)) + " at " +
                    std::to_string(event.x) + "," + std::to_string(event.y) + ")";
     }
     return "?";

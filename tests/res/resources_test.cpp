@@ -10,11 +10,12 @@
 #include "platform/afx_ids.h"
 #include "platform/code_page.h"
 #include "platform/virtual_keys.h"
+#include "platform/window_styles.h"
 #include "res/resource.h"
 
 namespace {
 
-constexpr DWORD kChild = WS_CHILD_STYLE | WS_VISIBLE_STYLE;
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr UINT kStatic = static_cast<UINT>(IDC_STATIC);
 
 // The CP932 bytes of UTF-8 text (the test runs in the C locale, read as UTF-8).
@@ -60,7 +61,7 @@ TEST(ResourceTables, FormHasItsTwelveControlsInTabOrder) {
     };
     const ResDialog* form = FindDialogResource(IDD_MAROVANE_FORM);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->style, WS_CHILD_STYLE);
+    EXPECT_EQ(form->style, WS_CHILD);
     EXPECT_EQ(form->cx, 417);
     EXPECT_EQ(form->cy, 207);
     EXPECT_STREQ(form->caption, "");

@@ -1,11 +1,12 @@
 #include <strings.h>
 
 #include "platform/resources.h"
+#include "platform/window_styles.h"
 #include "tools/rc/resource_parsers.h"
 
 namespace {
 
-constexpr DWORD kChildStyle = WS_CHILD_STYLE | WS_VISIBLE_STYLE;
+constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE;
 // What a dialog is without a STYLE statement.
 constexpr DWORD kDefaultDialogStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;
 

@@ -1,6 +1,6 @@
 #include "tools/rc/known_names.h"
 
-#include "platform/resources.h"
+#include "platform/window_styles.h"
 
 namespace {
 
@@ -9,11 +9,11 @@ struct KnownName {
     long long value;
 };
 
-// The style values are the ones the program reads back, from platform/resources.h.
+// The style values are the ones the program reads back, from platform/window_styles.h.
 constexpr KnownName kKnownNames[] = {
     {"WS_POPUP", WS_POPUP},
-    {"WS_CHILD", WS_CHILD_STYLE},
-    {"WS_VISIBLE", WS_VISIBLE_STYLE},
+    {"WS_CHILD", WS_CHILD},
+    {"WS_VISIBLE", WS_VISIBLE},
     {"WS_CAPTION", WS_CAPTION},
     {"WS_BORDER", WS_BORDER},
     {"WS_SYSMENU", WS_SYSMENU},
