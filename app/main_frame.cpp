@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "app/share_read.h"
-#include "platform/window_styles.h"
+#include "platform/framework/window_styles.h"
 #include "res/resource.h"
 #include "run/run_constants.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/frame_wnd.h"
-#include "platform/status_bar.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/status_bar.h"
 #include "run/conversion_run.h"
 
 class CMainFrame : public CFrameWnd, private RunHost {

@@ -5,7 +5,7 @@
 
 #include "decode/decode_flags.h"
 #include "decode/line_decoder.h"
-#include "platform/sleep.h"
+#include "platform/system/sleep.h"
 #include "run/decoded_size.h"
 #include "run/record_filter.h"
 #include "run/run_constants.h"

@@ -5,7 +5,7 @@
 
 #include "decode/code_table.h"
 #include "decode/code_table_check.h"
-#include "platform/text_stream.h"
+#include "platform/system/text_stream.h"
 #include "run/installed_data.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/text_stream.h"
-#include "platform/win_types.h"
+#include "platform/framework/win_types.h"
+#include "platform/system/text_stream.h"
 #include "run/record_buffer.h"
 #include "run/run_options.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/text_stream.h"
+#include "platform/system/text_stream.h"
 
 RecordStep ReadRecordBlock(TextInput& input, RecordBuffer* record) {
     size_t available = 0;

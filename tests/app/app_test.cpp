@@ -7,11 +7,11 @@
 
 #include "app/share_read.h"
 #include "decode/run_settings.h"
-#include "platform/afx_ids.h"
-#include "platform/controls.h"
-#include "platform/desktop.h"
-#include "platform/screen.h"
-#include "platform/status_bar.h"
+#include "platform/framework/afx_ids.h"
+#include "platform/framework/controls.h"
+#include "platform/framework/desktop.h"
+#include "platform/framework/status_bar.h"
+#include "platform/terminal/screen.h"
 #include "res/resource.h"
 #include "tests/app/app_fixture.h"
 

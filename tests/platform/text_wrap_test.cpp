@@ -1,11 +1,11 @@
-#include "platform/text_wrap.h"
+#include "platform/framework/text_wrap.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/code_page.h"
+#include "platform/system/code_page.h"
 
 namespace {
 

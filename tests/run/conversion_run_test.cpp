@@ -6,7 +6,7 @@
 
 #include "decode/decode_flags.h"
 #include "decode/run_settings.h"
-#include "platform/message_queue.h"
+#include "platform/framework/message_queue.h"
 #include "res/resource.h"
 #include "tests/run/run_fixture.h"
 
