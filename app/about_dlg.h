@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialog.h"
+#include "platform/framework/dialog.h"
 
 // The about box: the icon, the program's name and version, and OK.
 class CAboutDlg : public CDialog {

@@ -7,8 +7,8 @@
 
 #include "app/main_frame.h"
 #include "app/marovane_app.h"
-#include "platform/terminal.h"
-#include "platform/win_main.h"
+#include "platform/framework/win_main.h"
+#include "platform/terminal/terminal.h"
 #include "res/version.h"
 
 namespace {

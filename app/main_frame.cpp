@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/window_styles.h"
+#include "platform/framework/window_styles.h"
 #include "res/resource.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)

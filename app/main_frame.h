@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/frame_wnd.h"
-#include "platform/status_bar.h"
-#include "platform/text_stream.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/status_bar.h"
+#include "platform/system/text_stream.h"
 #include "run/run_constants.h"
 #include "run/run_options.h"
 

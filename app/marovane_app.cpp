@@ -4,9 +4,9 @@
 #include "app/main_frame.h"
 #include "app/marovane_doc.h"
 #include "app/marovane_view.h"
-#include "platform/command_line_info.h"
-#include "platform/doc_template.h"
-#include "platform/wnd.h"
+#include "platform/framework/command_line_info.h"
+#include "platform/framework/doc_template.h"
+#include "platform/framework/wnd.h"
 #include "res/resource.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win_app.h"
+#include "platform/framework/win_app.h"
 
 // The application: builds the main frame, its form and the empty document.
 class CMarovaneApp : public CWinApp {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/document.h"
+#include "platform/framework/document.h"
 
 // The document: it holds no data and is never modified; it gives the caption its name.
 class CMarovaneDoc : public CDocument {

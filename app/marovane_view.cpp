@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "decode/run_settings.h"
-#include "platform/data_exchange.h"
-#include "platform/frame_wnd.h"
+#include "platform/framework/data_exchange.h"
+#include "platform/framework/frame_wnd.h"
 #include "res/resource.h"
 
 IMPLEMENT_DYNCREATE(CMarovaneView, CFormView)

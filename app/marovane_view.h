@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/view.h"
+#include "platform/framework/view.h"
 
 // The settings form: the log's folder and name, the output encoding and the two options.
 // Every change the user makes goes into the run settings at once.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/code_converter.h"
+#include "platform/system/code_converter.h"
 
 namespace {
 

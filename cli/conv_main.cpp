@@ -11,8 +11,8 @@
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "decode/run_settings.h"
-#include "platform/code_page.h"
-#include "platform/message_queue.h"
+#include "platform/framework/message_queue.h"
+#include "platform/system/code_page.h"
 #include "res/resource.h"
 #include "res/version.h"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "decode/code_table.h"
-#include "platform/text_stream.h"
+#include "platform/system/text_stream.h"
 
 namespace {
 

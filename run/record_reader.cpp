@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/text_stream.h"
+#include "platform/system/text_stream.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/framework/win_types.h"
 
 // Private messages by which a run advances, one record per message.
 constexpr UINT UM_OPEN_FILES = WM_USER + 10;

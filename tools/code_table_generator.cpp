@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/code_converter.h"
+#include "platform/system/code_converter.h"
 
 namespace {
 

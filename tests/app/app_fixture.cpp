@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "app/marovane_app.h"
-#include "platform/code_page.h"
-#include "platform/desktop.h"
-#include "platform/screen.h"
-#include "platform/status_bar.h"
+#include "platform/framework/desktop.h"
+#include "platform/framework/status_bar.h"
+#include "platform/system/code_page.h"
+#include "platform/terminal/screen.h"
 
 namespace {
 

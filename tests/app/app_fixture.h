@@ -6,7 +6,7 @@
 
 #include "app/main_frame.h"
 #include "app/marovane_view.h"
-#include "platform/terminal_input.h"
+#include "platform/terminal/terminal_input.h"
 #include "tests/support/temp_folder.h"
 
 // The program started on a screen of cells without a terminal: tests type keys, let the

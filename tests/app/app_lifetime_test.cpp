@@ -8,8 +8,8 @@
 
 #include "app/main_frame.h"
 #include "app/marovane_app.h"
-#include "platform/desktop.h"
-#include "platform/message_queue.h"
+#include "platform/framework/desktop.h"
+#include "platform/framework/message_queue.h"
 #include "tests/support/temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "decode/run_settings.h"
-#include "platform/afx_ids.h"
-#include "platform/desktop.h"
-#include "platform/screen.h"
+#include "platform/framework/afx_ids.h"
+#include "platform/framework/desktop.h"
+#include "platform/terminal/screen.h"
 #include "res/resource.h"
 #include "tests/app/app_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/code_converter.h"
+#include "platform/system/code_converter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/dialog.h"
-#include "platform/window_styles.h"
+#include "platform/framework/dialog.h"
+#include "platform/framework/window_styles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/path_mapping.h"
+#include "platform/system/path_mapping.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/code_page.h"
+#include "platform/system/code_page.h"
 
 namespace {
 

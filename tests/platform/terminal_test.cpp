@@ -1,7 +1,7 @@
 // The terminal taken over and given back, checked from outside: the test binary runs its own
 // helper test in a tmux pane, and tmux reports what the pane's terminal looks like.
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/screen.h"
-#include "platform/terminal_input.h"
+#include "platform/terminal/screen.h"
+#include "platform/terminal/terminal_input.h"
 
 namespace {
 

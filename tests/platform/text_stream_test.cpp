@@ -1,4 +1,4 @@
-#include "platform/text_stream.h"
+#include "platform/system/text_stream.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The tables marovane-rc generated from res/marovane.rc, read through the program's lookups.
-#include "platform/resources.h"
+#include "platform/framework/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx_ids.h"
-#include "platform/code_page.h"
-#include "platform/virtual_keys.h"
-#include "platform/window_styles.h"
+#include "platform/framework/afx_ids.h"
+#include "platform/framework/virtual_keys.h"
+#include "platform/framework/window_styles.h"
+#include "platform/system/code_page.h"
 #include "res/resource.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "decode/run_settings.h"
-#include "platform/message_queue.h"
+#include "platform/framework/message_queue.h"
 #include "res/resource.h"
 #include "tests/run/run_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "decode/run_settings.h"
-#include "platform/message_queue.h"
+#include "platform/framework/message_queue.h"
 #include "res/resource.h"
 
 void RunFixture::SetUp() {

@@ -1,6 +1,6 @@
 #include <cctype>
 
-#include "platform/resources.h"
+#include "platform/framework/resources.h"
 #include "tools/rc/resource_parsers.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <strings.h>
 
-#include "platform/resources.h"
-#include "platform/window_styles.h"
+#include "platform/framework/resources.h"
+#include "platform/framework/window_styles.h"
 #include "tools/rc/resource_parsers.h"
 
 namespace {

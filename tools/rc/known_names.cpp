@@ -1,6 +1,6 @@
 #include "tools/rc/known_names.h"
 
-#include "platform/window_styles.h"
+#include "platform/framework/window_styles.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ struct KnownName {
     long long value;
 };
 
-// The style values are the ones the program reads back, from platform/window_styles.h.
+// The style values are the ones the program reads back, from platform/framework/window_styles.h.
 constexpr KnownName kKnownNames[] = {
     {"WS_POPUP", WS_POPUP},
     {"WS_CHILD", WS_CHILD},

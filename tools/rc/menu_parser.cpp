@@ -1,4 +1,4 @@
-#include "platform/resources.h"
+#include "platform/framework/resources.h"
 #include "tools/rc/resource_parsers.h"
 
 namespace {

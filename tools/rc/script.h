@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "platform/framework/win_types.h"
 
-// A compiled resource script: what platform/resources.h describes, with owned texts. Every
-// text is already CP932.
+// A compiled resource script: what platform/framework/resources.h describes, with owned texts.
+// Every text is already CP932.
 
 struct MenuItem {
     int depth = 0;

@@ -4,7 +4,7 @@
 
 #include "tools/rc/script.h"
 
-// The C++ source that defines g_resources (platform/resources.h) for the script. `source`
+// The C++ source that defines g_resources (platform/framework/resources.h) for the script. `source`
 // names the script in the file's heading.
 std::string WriteTables(const ResourceScript& script, const std::string& source);
 

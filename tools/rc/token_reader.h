@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/win_types.h"
+#include "platform/framework/win_types.h"
 #include "tools/rc/preprocessor.h"
 #include "tools/rc/token.h"
 

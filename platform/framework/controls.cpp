@@ -1,0 +1,296 @@
+#include "platform/framework/controls.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/system/code_page.h"
+#include "platform/terminal/screen.h"
+#include "platform/terminal/terminal_input.h"
+
+bool CEdit::held_ = false;
+
+namespace {
+
+constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE;
+constexpr int kMarkCells = 4;  // "(*) " or "[x] " before the text
+
+// Draws CP932 text wrapped within a rectangle, each line centred when asked.
+void DrawWrapped(Screen& screen, const CellRect& r, const std::string& text, bool centred,
+                 bool middle, uint8_t attr) {
+    std::vector<std::string> lines(1);
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Cp932CharLength(text, at);
+        const std::string ch = text.substr(at, length);
+        if (ch == "\n" || Cp932Width(lines.back() + ch) > r.width) lines.emplace_back();
+        if (ch != "\n") lines.back() += ch;
+        at += length;
+    }
+    const int count = static_cast<int>(lines.size());
+    const int top = middle && count < r.height ? r.y + (r.height - count) / 2 : r.y;
+    for (int k = 0; k < count && top + k < r.y + r.height; ++k) {
+        const int indent = centred ? (r.width - Cp932Width(lines[k])) / 2 : 0;
+        screen.DrawText(r.x + indent, top + k, lines[k], attr, r.x + r.width);
+    }
+}
+
+// The column where a control's text must stop: the nearest thing to its right on its first
+// row, a sibling's left edge or the right border of a group box around it. Texts of the
+// Japanese form are wider in cells than in the units they were laid out in, so they may use
+// the free cells beside their control.
+int RightLimit(const CWnd* control) {
+    const CellRect& r = control->GetCellRect();
+    int limit = 1 << 20;
+    for (const CWnd* sibling : control->GetParent()->Children()) {
+        if (sibling == control) continue;
+        const CellRect& s = sibling->GetCellRect();
+        if (r.y < s.y || r.y >= s.y + s.height) continue;
+        const auto* button = dynamic_cast<const CButton*>(sibling);
+        const bool groupBox = button != nullptr && button->ButtonType() == BS_GROUPBOX;
+        if (s.x > r.x) limit = std::min(limit, s.x);
+        if (groupBox && s.x < r.x && s.x + s.width > r.x)
+            limit = std::min(limit, s.x + s.width - 1);
+    }
+    return std::max(limit, r.x + r.width);
+}
+
+}  // namespace
+
+std::string StripMnemonic(const std::string& text, int* markAt) {
+    std::string plain;
+    if (markAt != nullptr) *markAt = -1;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Cp932CharLength(text, at);
+        if (length == 1 && text[at] == '&' && at + 1 < text.size()) {
+            ++at;
+            if (text[at] != '&' && markAt != nullptr) *markAt = static_cast<int>(plain.size());
+            const size_t next = Cp932CharLength(text, at);
+            plain += text.substr(at, next);
+            at += next;
+            continue;
+        }
+        plain += text.substr(at, length);
+        at += length;
+    }
+    return plain;
+}
+
+std::vector<CWnd*> RadioGroupOf(CWnd* control) {
+    const std::vector<CWnd*>& siblings = control->GetParent()->Children();
+    size_t first = 0;
+    size_t at = 0;
+    for (; at < siblings.size() && siblings[at] != control; ++at)
+        if (siblings[at]->GetStyle() & WS_GROUP) first = at;
+    if (at < siblings.size() && (siblings[at]->GetStyle() & WS_GROUP)) first = at;
+    std::vector<CWnd*> group;
+    for (size_t k = first; k < siblings.size(); ++k) {
+        if (k > first && (siblings[k]->GetStyle() & WS_GROUP)) break;
+        auto* radio = dynamic_cast<CButton*>(siblings[k]);
+        if (radio != nullptr && radio->ButtonType() == BS_AUTORADIOBUTTON) group.push_back(radio);
+    }
+    return group;
+}
+
+std::unique_ptr<CWnd> CreateControl(CWnd* parent, const ResDialogItem& item, const CellRect& rect) {
+    const std::string className = item.className;
+    if (className == "Edit") {
+        auto edit = std::make_unique<CEdit>();
+        edit->Create(parent, item.id, item.style, rect);
+        return edit;
+    }
+    if (className == "Button") {
+        auto button = std::make_unique<CButton>();
+        button->Create(parent, item.text, item.id, item.style, rect);
+        return button;
+    }
+    auto label = std::make_unique<CStatic>();
+    label->Create(parent, item.text, item.id, item.style, rect);
+    return label;
+}
+
+// Edit fields.
+
+bool CEdit::Create(CWnd* parent, UINT id, DWORD style, const CellRect& rect) {
+    CREATESTRUCT cs{style | kChildStyle};
+    return CreateWindowObject(parent, id, style | kChildStyle, rect, &cs);
+}
+
+void CEdit::SetText(const std::string& cp932) {
+    edit_.SetText(cp932);
+    scroll_ = 0;
+    KeepCaretInView();
+    Changed();
+}
+
+void CEdit::Changed() {
+    InvalidateRect(nullptr);
+    if (!held_) NotifyParent(EN_CHANGE);
+}
+
+void CEdit::KeepCaretInView() {
+    const int caret = edit_.CaretColumn();
+    const int width = GetCellRect().width;
+    if (caret < scroll_) scroll_ = caret;
+    if (caret >= scroll_ + width) scroll_ = caret - width + 1;
+}
+
+bool CEdit::OnKey(const KeyEvent& key) {
+    bool changed = false;
+    switch (key.key) {
+        case Key::kText: {
+            std::string cp932;
+            if (!LocaleToCp932(key.text, &cp932)) return true;  // no such character in CP932
+            changed = edit_.Insert(cp932);
+            break;
+        }
+        case Key::kBackspace:
+            changed = edit_.Backspace();
+            break;
+        case Key::kDelete:
+            changed = edit_.Delete();
+            break;
+        case Key::kLeft:
+            edit_.Left();
+            break;
+        case Key::kRight:
+            edit_.Right();
+            break;
+        case Key::kHome:
+            edit_.Home();
+            break;
+        case Key::kEnd:
+            edit_.End();
+            break;
+        default:
+            return false;
+    }
+    KeepCaretInView();
+    if (changed)
+        Changed();
+    else
+        InvalidateRect(nullptr);
+    return true;
+}
+
+bool CEdit::OnClick(int x, int /*y*/) {
+    SetFocus();
+    edit_.SetCaretToColumn(scroll_ + x - GetCellRect().x);
+    KeepCaretInView();
+    InvalidateRect(nullptr);
+    return true;
+}
+
+void CEdit::OnPaint(Screen& screen) {
+    const CellRect& r = GetCellRect();
+    const uint8_t attr = IsWindowEnabled() ? kAttrUnderline : kAttrDim;
+    screen.Fill(r.x, r.y, r.width, 1, attr);
+    // Draw from the first character that starts at or after the scroll position.
+    std::string visible;
+    int skipped = 0;
+    const std::string& text = edit_.Text();
+    size_t at = 0;
+    while (at < text.size() && skipped < scroll_) {
+        const size_t length = Cp932CharLength(text, at);
+        skipped += Cp932Width(text.substr(at, length));
+        at += length;
+    }
+    screen.DrawText(r.x + (skipped - scroll_), r.y, text.substr(at), attr, r.x + r.width);
+    if (GetFocus() == this) screen.SetCursor(r.x + edit_.CaretColumn() - scroll_, r.y, true);
+}
+
+// Buttons.
+
+bool CButton::Create(CWnd* parent, const char* text, UINT id, DWORD style, const CellRect& rect) {
+    text_ = text;
+    CREATESTRUCT cs{style | kChildStyle};
+    return CreateWindowObject(parent, id, style | kChildStyle, rect, &cs);
+}
+
+void CButton::SetCheck(int check) {
+    checked_ = check != 0;
+    InvalidateRect(nullptr);
+}
+
+void CButton::Click() {
+    if (!IsWindowEnabled()) return;
+    if (ButtonType() == BS_AUTOCHECKBOX) SetCheck(!checked_);
+    if (ButtonType() == BS_AUTORADIOBUTTON && GetParent() != nullptr) {
+        // Check this one and clear the others of its group.
+        for (CWnd* sibling : RadioGroupOf(this))
+            if (auto* radio = dynamic_cast<CButton*>(sibling)) radio->SetCheck(radio == this);
+    }
+    NotifyParent(BN_CLICKED);
+}
+
+bool CButton::OnKey(const KeyEvent& key) {
+    if (key.key == Key::kText && key.text == " ") {
+        Click();
+        return true;
+    }
+    return false;
+}
+
+bool CButton::OnClick(int /*x*/, int /*y*/) {
+    if (ButtonType() == BS_GROUPBOX) return false;
+    SetFocus();
+    Click();
+    return true;
+}
+
+void CButton::OnPaint(Screen& screen) {
+    const CellRect& r = GetCellRect();
+    int mark = -1;
+    const std::string label = StripMnemonic(text_, &mark);
+    const bool focused = GetFocus() == this;
+    const uint8_t attr = IsWindowEnabled() ? kAttrNone : kAttrDim;
+    const int middle = r.y;  // a push button's face stands on its first row
+    switch (ButtonType()) {
+        case BS_GROUPBOX:
+            screen.DrawBox(r.x, r.y, r.width, r.height, attr);
+            screen.DrawText(r.x + 1, r.y, label, attr, r.x + r.width - 1);
+            return;
+        case BS_AUTOCHECKBOX:
+        case BS_AUTORADIOBUTTON: {
+            const bool radio = ButtonType() == BS_AUTORADIOBUTTON;
+            const std::string box = radio ? (checked_ ? "(*)" : "( )") : (checked_ ? "[x]" : "[ ]");
+            screen.DrawText(r.x, r.y, box, attr, r.x + r.width);
+            const CellRect text{r.x + kMarkCells, r.y, RightLimit(this) - r.x - kMarkCells,
+                                r.height};
+            DrawWrapped(screen, text, label, false, false, focused ? attr | kAttrReverse : attr);
+            if (focused) screen.SetCursor(r.x + 1, r.y, true);
+            return;
+        }
+        default: {
+            const std::string face = "[ " + label + " ]";
+            const int left = r.x + (r.width - Cp932Width(face)) / 2;
+            const bool isDefault = ButtonType() == BS_DEFPUSHBUTTON;
+            screen.DrawText(left, middle, face,
+                            static_cast<uint8_t>(attr | (focused ? kAttrReverse : 0) |
+                                                 (isDefault ? kAttrBold : 0)));
+            if (focused) screen.SetCursor(left + 2, middle, true);
+        }
+    }
+}
+
+// Static texts and icons.
+
+bool CStatic::Create(CWnd* parent, const char* text, UINT id, DWORD style, const CellRect& rect) {
+    text_ = text;
+    CREATESTRUCT cs{style | kChildStyle};
+    return CreateWindowObject(parent, id, style | kChildStyle, rect, &cs);
+}
+
+void CStatic::OnPaint(Screen& screen) {
+    const CellRect& r = GetCellRect();
+    const DWORD type = GetStyle() & SS_TYPEMASK;
+    if (type == SS_ICON) {
+        if (const ResIcon* icon = FindIconResource(static_cast<UINT>(std::atoi(text_.c_str()))))
+            for (int row = 0; row < icon->rowCount; ++row)
+                screen.DrawText(r.x, r.y + row, icon->rows[row]);
+        return;
+    }
+    const bool sunken = (GetStyle() & SS_SUNKEN) != 0;
+    if (sunken) screen.Fill(r.x, r.y, r.width, r.height, kAttrReverse);
+    const std::string text = (GetStyle() & SS_NOPREFIX) ? text_ : StripMnemonic(text_);
+    DrawWrapped(screen, r, text, type == SS_CENTER, (GetStyle() & SS_CENTERIMAGE) != 0,
+                sunken ? kAttrReverse : kAttrNone);
+}

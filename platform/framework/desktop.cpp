@@ -1,0 +1,156 @@
+#include "platform/framework/desktop.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/framework/message_queue.h"
+#include "platform/framework/wnd.h"
+#include "platform/terminal/terminal.h"
+
+namespace {
+
+constexpr int kDefaultWidth = 80;
+constexpr int kDefaultHeight = 24;
+constexpr int kEscapeWaitMs = 30;  // a lone ESC is the Escape key once no byte follows
+constexpr std::chrono::milliseconds kRepaintInterval{40};
+
+}  // namespace
+
+Desktop& Desktop::Get() {
+    static Desktop* desktop = new Desktop;  // never destroyed: windows may outlive statics
+    return *desktop;
+}
+
+Desktop::Desktop() : screen_(kDefaultWidth, kDefaultHeight) {}
+
+void Desktop::AttachTerminal() {
+    terminal_ = true;
+    OnResize();
+}
+
+void Desktop::UseScreenOnly(int width, int height) {
+    terminal_ = false;
+    screen_.Resize(width, height);
+    shown_.reset();
+    dirty_ = true;
+}
+
+void Desktop::OnResize() {
+    int width = screen_.Width();  // without a terminal the screen keeps its size
+    int height = screen_.Height();
+    if (terminal_) terminal::GetSize(&width, &height);
+    screen_.Resize(width, height);
+    shown_.reset();
+    dirty_ = true;
+    if (main_ != nullptr) main_->SendMessage(WM_SIZE);  // the main window lays itself out anew
+}
+
+void Desktop::PushModal(CWnd* window) {
+    modals_.push_back(window);
+    dirty_ = true;
+}
+
+void Desktop::PopModal(CWnd* window) {
+    modals_.erase(std::remove(modals_.begin(), modals_.end(), window), modals_.end());
+    dirty_ = true;
+}
+
+CWnd* Desktop::SetFocus(CWnd* window) {
+    CWnd* previous = focus_;
+    focus_ = window;
+    dirty_ = true;
+    return previous;
+}
+
+void Desktop::Forget(CWnd* window) {
+    if (focus_ == window) focus_ = nullptr;
+    if (main_ == window) main_ = nullptr;
+    PopModal(window);
+}
+
+void Desktop::PaintIfNeeded() {
+    if (!dirty_) return;
+    dirty_ = false;
+    screen_.Clear();
+    screen_.SetCursor(0, 0, false);
+    if (main_ != nullptr) main_->Paint(screen_);
+    for (CWnd* modal : modals_) modal->Paint(screen_);
+    if (!terminal_) return;
+    terminal::Write(RenderScreen(shown_.get(), screen_));
+    shown_ = std::make_unique<Screen>(screen_);
+}
+
+// Between posted messages (a run's records) the screen is repainted, but not more often
+// than the eye can follow, so that a fast run is not slowed by drawing.
+void Desktop::PaintSoon() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPaint_ < kRepaintInterval) return;
+    lastPaint_ = now;
+    PaintIfNeeded();
+}
+
+bool Desktop::ReadTerminalKeys(int timeoutMs) {
+    char bytes[256];
+    const long n =
+        terminal::Read(bytes, sizeof bytes, input_.HasPending() ? kEscapeWaitMs : timeoutMs);
+    if (terminal::TakeResize()) OnResize();
+    if (n > 0) {
+        input_.Feed(bytes, static_cast<size_t>(n));
+    } else if (input_.HasPending()) {
+        input_.Flush();
+    }
+    for (KeyEvent key; input_.Next(&key);) keys_.push_back(key);
+    return n >= 0;
+}
+
+void Desktop::DeliverKey(const KeyEvent& key) {
+    CWnd* target = TopModal() != nullptr ? TopModal() : main_;
+    if (target == nullptr) return;
+    if (key.key == Key::kMouse) {
+        const CellRect& r = target->GetCellRect();
+        if (!key.press || !r.Contains(key.x, key.y)) return;
+        const bool up = key.button == MouseButton::kWheelUp;
+        if (up || key.button == MouseButton::kWheelDown)
+            target->OnWheel(key.x - r.x, key.y - r.y, up ? -1 : 1);
+        else
+            target->OnClick(key.x - r.x, key.y - r.y);
+        return;
+    }
+    target->OnKey(key);
+}
+
+bool Desktop::PumpOnce(bool wait) {
+    if (terminal_) ReadTerminalKeys(0);
+    if (!keys_.empty()) {
+        const KeyEvent key = keys_.front();
+        keys_.pop_front();
+        DeliverKey(key);
+        return true;
+    }
+    if (PumpMessage()) {
+        PaintSoon();
+        return true;
+    }
+    PaintIfNeeded();
+    if (!terminal_ || !wait) return false;
+    ReadTerminalKeys(-1);
+    return true;
+}
+
+void Desktop::PumpUntilIdle() {
+    while (PumpOnce(false)) {
+    }
+    PaintIfNeeded();
+}
+
+void Desktop::RunModal(CWnd* window, const bool& active) {
+    PushModal(window);
+    while (active) {
+        if (PumpOnce(true) || terminal_) continue;
+        // Without a terminal no more keys will come: show the hook what is open, and give up.
+        PaintIfNeeded();
+        if (modalIdleHook_) modalIdleHook_();
+        break;
+    }
+    PopModal(window);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/framework/resources.h"
+#include "platform/framework/wnd.h"
+
+class CFrameWnd;
+
+// The menu loop: while a menu is open it takes every key and click, draws the open popup
+// below the bar, tells the frame which item is highlighted (for its prompt), and on a choice
+// closes and sends the item's command to the frame.
+class CMenuTracker : public CWnd {
+  public:
+    // Opens the frame's menu at a popup of the bar (or the system menu) and runs until the
+    // menu closes. The chosen command is posted to the frame.
+    static void Track(CFrameWnd* frame, const ResMenu& menu, int popupNumber, bool systemMenu);
+
+    bool OnKey(const KeyEvent& key) override;
+    bool OnClick(int x, int y) override;
+
+  protected:
+    void OnPaint(Screen& screen) override;
+
+  private:
+    CMenuTracker(CFrameWnd* frame, const ResMenu& menu, int popupNumber, bool systemMenu);
+    void OpenPopup(int number);
+    void Highlight(int row);
+    void MoveHighlight(int step);
+    void Choose(int row);
+    void Close();
+    bool IsEnabled(int row);
+    CellRect PopupRect() const;
+    // The column of a popup's title on the bar.
+    int BarColumn(int number) const;
+
+    CFrameWnd* frame_;
+    const ResMenu& menu_;
+    bool system_;
+    std::vector<int> popups_;
+    std::vector<int> items_;  // of the open popup
+    int popup_ = 0;           // number of the open popup on the bar
+    int row_ = -1;            // highlighted item, -1 for none
+    bool active_ = true;
+};
+
+// The cells of the menu bar's popup titles, from the frame's left edge: two spaces between.
+int MenuBarTitleColumn(const ResMenu& menu, int number);

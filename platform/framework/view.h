@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/framework/wnd.h"
+#include "platform/terminal/screen.h"
+
+class CDocument;
+class CDataExchange;
+struct ResDialog;
+
+// A view of a document, in the frame's client area. Commands go to the view first, then to
+// its document.
+class CView : public CWnd {
+  public:
+    CDocument* GetDocument() const { return m_pDocument; }
+    void SetDocument(CDocument* document) { m_pDocument = document; }
+    virtual void OnInitialUpdate() {}
+    BOOL OnCmdMsg(UINT id, UINT code, CCmdUI* pCmdUI) override;
+    // Creates the view as the frame's client.
+    virtual bool CreateView(CWnd* frame, UINT id);
+
+  protected:
+    CDocument* m_pDocument = nullptr;
+};
+
+// A view that is a form: the controls of a dialog template, with dialog data exchange. When
+// the view is smaller than the form, the form scrolls to keep the focused control in view.
+class CFormView : public CView {
+  public:
+    explicit CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
+
+    bool CreateView(CWnd* frame, UINT id) override;
+    void OnInitialUpdate() override;
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    // Shrinks the parent frame in each dimension in which the view is larger than the form.
+    void ResizeParentToFit(BOOL shrinkOnly = TRUE);
+    // The form's size in cells.
+    int FormWidth() const { return surface_ ? surface_->Width() : 0; }
+    int FormHeight() const { return surface_ ? surface_->Height() : 0; }
+    int ScrollX() const { return scrollX_; }
+    int ScrollY() const { return scrollY_; }
+
+    void Paint(Screen& screen) override;
+    bool OnKey(const KeyEvent& key) override;
+    bool OnClick(int x, int y) override;
+    bool OnWheel(int x, int y, int steps) override;
+
+  protected:
+    virtual void DoDataExchange(CDataExchange* /*pDX*/) {}
+
+    UINT m_nIDTemplate;
+
+  private:
+    void ScrollToFocus();
+
+    std::unique_ptr<Screen> surface_;  // the whole form, drawn before the visible part is shown
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+    // The focus and view size that the scroll position last followed: the form follows the
+    // focus when either changes, and otherwise stays where the wheel put it.
+    CWnd* followedFocus_ = nullptr;
+    int followedWidth_ = 0;
+    int followedHeight_ = 0;
+};
