@@ -19,9 +19,9 @@
 #include "cli/progress_line.h"
 #include "decode/code_table.h"
 #include "decode/run_settings.h"
+#include "res/version.h"
 #include "run/batch_engine.h"
 #include "run/code_table_loader.h"
-#include "res/version.h"
 
 namespace {
 
