@@ -54,7 +54,7 @@ bool ChunkReader::KeepTail(const unsigned char* bytes, size_t n) {
         if (!carry_) return false;
         carryCapacity_ = n;
     }
-    std::memcpy(carry_.get(), bytes, n);
+    if (n > 0) std::memcpy(carry_.get(), bytes, n);
     carryLength_ = n;
     return true;
 }
