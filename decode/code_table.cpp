@@ -64,12 +64,55 @@ int WriteResult(uint16_t result, unsigned char* out, int* produced) {
 
 int KeyOf(unsigned char high, unsigned char low) { return high << 8 | low; }
 
+// Code points by JIS and by Shift_JIS code, with the keys each has taken; filled beside the
+// other results so that a load indexes every direction at once.
+uint16_t g_jisToUnicode[kKeys];
+uint16_t g_sjisToUnicode[kKeys];
+bool g_seenJisForUnicode[kKeys];
+bool g_seenSjisForUnicode[kKeys];
+
+// Four hex digits of either case (a result column), or -1.
+int ParseColumn(const unsigned char* p) {
+    int value = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int digit = HexDigitValue(p[k]);
+        if (digit < 0) return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+void ClearUnicodeResults() {
+    std::memset(g_jisToUnicode, 0, sizeof g_jisToUnicode);
+    std::memset(g_sjisToUnicode, 0, sizeof g_sjisToUnicode);
+    std::memset(g_seenJisForUnicode, 0, sizeof g_seenJisForUnicode);
+    std::memset(g_seenSjisForUnicode, 0, sizeof g_seenSjisForUnicode);
+}
+
+// Adds one record's code point under its JIS and its Shift_JIS key, unless a record before it
+// took the key. A record whose code point is not four hex digits, or is 0, gives nothing.
+void IndexUnicodeResults(const unsigned char* record) {
+    const int unicode = ParseColumn(record + kUnicodeKeyOffset);
+    const uint16_t result = unicode > 0 ? static_cast<uint16_t>(unicode) : kNotFound;
+    const int jis = ParseKey(record + kJisOffset);
+    if (jis >= 0 && !g_seenJisForUnicode[jis]) {
+        g_seenJisForUnicode[jis] = true;
+        g_jisToUnicode[jis] = result;
+    }
+    const int sjis = ParseColumn(record + kSjisOffset);
+    if (sjis >= 0 && !g_seenSjisForUnicode[sjis]) {
+        g_seenSjisForUnicode[sjis] = true;
+        g_sjisToUnicode[sjis] = result;
+    }
+}
+
 }  // namespace
 
 void ClearCodeTableIndex() {
     std::memset(g_unicodeToEuc, 0, sizeof g_unicodeToEuc);
     std::memset(g_unicodeToSjis, 0, sizeof g_unicodeToSjis);
     std::memset(g_jisToSjis, 0, sizeof g_jisToSjis);
+    ClearUnicodeResults();
 }
 
 int IndexCodeTable(const unsigned char* image, size_t size) {
@@ -81,6 +124,7 @@ int IndexCodeTable(const unsigned char* image, size_t size) {
     if (records > kCodeTableRecords) records = kCodeTableRecords;
     for (size_t r = 0; r < records; ++r) {
         const unsigned char* record = image + r * kCodeTableRecordSize;
+        IndexUnicodeResults(record);
         const int unicode = ParseKey(record + kUnicodeKeyOffset);
         if (unicode >= 0 && !g_seenUnicode[unicode]) {
             g_seenUnicode[unicode] = true;
@@ -106,4 +150,12 @@ int UnicodeToSjis(unsigned char high, unsigned char low, unsigned char* out, int
 
 int JisToSjis(unsigned char row, unsigned char cell, unsigned char* out, int* produced) {
     return WriteResult(g_jisToSjis[KeyOf(row, cell)], out, produced);
+}
+
+unsigned JisToUnicode(unsigned char row, unsigned char cell) {
+    return g_jisToUnicode[KeyOf(row, cell)];
+}
+
+unsigned SjisToUnicode(unsigned char lead, unsigned char trail) {
+    return g_sjisToUnicode[KeyOf(lead, trail)];
 }

@@ -104,4 +104,31 @@ TEST(CodeTableLookups, SurviveDamagedTables) {
     EXPECT_EQ(Call(JisToSjis, 0x24, 0x22).result, 0);
 }
 
+TEST(CodeTableLookups, FindTheCodePointByJisAndByShiftJis) {
+    LoadShippedCodeTable();
+    EXPECT_EQ(JisToUnicode(0x24, 0x22), 0x3042u);  // あ
+    EXPECT_EQ(SjisToUnicode(0x82, 0xA0), 0x3042u);
+    EXPECT_EQ(JisToUnicode(0x21, 0x71), 0x00A2u);   // ¢: a code point with a zero high byte
+    EXPECT_EQ(SjisToUnicode(0xEA, 0xA4), 0x7199u);  // 熙, the last record
+    EXPECT_EQ(JisToUnicode(0x29, 0x21), 0u);        // row 9 is empty
+    EXPECT_EQ(SjisToUnicode(0x87, 0x40), 0u);       // a vendor extension, not JIS X 0208
+    EXPECT_EQ(SjisToUnicode(0xF0, 0x40), 0u);       // user-defined
+
+    LoadCodeTableRecords(
+        "304a242B82a9"    // result columns and the Shift_JIS key take either case
+        "3042242282A0"    // あ
+        "3044242282A2"    // a later duplicate of the same JIS code: never seen
+        "304682A0FFFF"    // a later duplicate of the same Shift_JIS code: never seen
+        "ZZZZ242482A4");  // a code point that is not hex: nothing
+    EXPECT_EQ(JisToUnicode(0x24, 0x2B), 0x304Au);
+    EXPECT_EQ(SjisToUnicode(0x82, 0xA9), 0x304Au);
+    EXPECT_EQ(JisToUnicode(0x24, 0x22), 0x3042u);
+    EXPECT_EQ(SjisToUnicode(0x82, 0xA0), 0x3042u);
+    EXPECT_EQ(JisToUnicode(0x24, 0x24), 0u);
+    EXPECT_EQ(SjisToUnicode(0x82, 0xA4), 0u);
+    ClearCodeTableIndex();
+    EXPECT_EQ(JisToUnicode(0x24, 0x2B), 0u);
+    EXPECT_EQ(SjisToUnicode(0x82, 0xA9), 0u);
+}
+
 }  // namespace
