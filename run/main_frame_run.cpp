@@ -78,7 +78,7 @@ void CMainFrame::OnConvertAndSave() {
     }
     if (!LoadTable()) return;
     m_pInputRecord = AllocateZeroed(static_cast<size_t>(m_nRecordBufferSize) + kLookAheadMargin);
-    m_pOutputRecord = AllocateZeroed(static_cast<size_t>(m_nRecordBufferSize));
+    m_pOutputRecord = AllocateZeroed(MaxDecodedLength(static_cast<size_t>(m_nRecordBufferSize)));
     if (!m_pInputRecord || !m_pOutputRecord) {
         FailRun(kTextNoMemory, "");
         return;
