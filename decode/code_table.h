@@ -27,8 +27,7 @@ int UnicodeToEuc(unsigned char high, unsigned char low, unsigned char* out, int*
 int UnicodeToSjis(unsigned char high, unsigned char low, unsigned char* out, int* produced);
 int JisToSjis(unsigned char row, unsigned char cell, unsigned char* out, int* produced);
 
-// The Unicode code point of a character by its JIS code (row and cell in their 7-bit form) or
-// by its Shift_JIS code, for writing it as UTF-8; 0 when the table does not hold it. The first
-// record with a key wins here too.
-unsigned JisToUnicode(unsigned char row, unsigned char cell);
-unsigned SjisToUnicode(unsigned char lead, unsigned char trail);
+// The UTF-8 bytes of the character's code point, by its JIS code (row and cell in their 7-bit
+// form) or by its Shift_JIS code; written and counted as the lookups above write theirs.
+int JisToUtf8(unsigned char row, unsigned char cell, unsigned char* out, int* produced);
+int SjisToUtf8(unsigned char lead, unsigned char trail, unsigned char* out, int* produced);

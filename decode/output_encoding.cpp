@@ -3,6 +3,7 @@
 #include "decode/code_table.h"
 #include "decode/run_settings.h"
 #include "decode/sjis_reader.h"
+#include "decode/utf8_encoding.h"
 
 namespace {
 
@@ -12,9 +13,6 @@ constexpr unsigned kLastLeadWithEucForm = 0xEF;   // leads F0-FC are user-define
 constexpr unsigned kFirstKana = 0xA1;             // half-width katakana A1-DF are ...
 constexpr unsigned kFirstKanaCodePoint = 0xFF61;  // ... U+FF61-U+FF9F
 constexpr unsigned kLastTableCodePoint = 0xFFFF;  // the code table holds 16-bit code points
-constexpr unsigned kLastCodePoint = 0x10FFFF;
-constexpr unsigned kFirstSurrogate = 0xD800;
-constexpr unsigned kLastSurrogate = 0xDFFF;
 
 void Put(unsigned char* out, int* produced, unsigned b) {
     out[(*produced)++] = static_cast<unsigned char>(b);
@@ -52,10 +50,6 @@ namespace shift_jis {
 
 int WriteCodePoint(unsigned codePoint, unsigned char* out, int* produced) {
     return LookUpWithTwin(UnicodeToSjis, codePoint, out, produced);
-}
-
-int WriteJis(unsigned char row, unsigned char cell, unsigned char* out, int* produced) {
-    return JisToSjis(row, cell, out, produced);
 }
 
 int WriteSjis(unsigned char lead, unsigned char trail, unsigned char* out, int* produced) {
@@ -100,35 +94,10 @@ int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
 
 namespace utf8 {
 
-// One to four bytes; nothing for 0 (it would end the record), a surrogate or a value past
-// U+10FFFF, so that what is written is always valid UTF-8.
 int WriteCodePoint(unsigned codePoint, unsigned char* out, int* produced) {
-    if (codePoint == 0 || codePoint > kLastCodePoint) return 0;
-    if (codePoint >= kFirstSurrogate && codePoint <= kLastSurrogate) return 0;
-    if (codePoint < 0x80) {
-        Put(out, produced, codePoint);
-        return 1;
-    }
-    if (codePoint < 0x800) {
-        Put(out, produced, 0xC0 | codePoint >> 6);
-    } else if (codePoint < 0x10000) {
-        Put(out, produced, 0xE0 | codePoint >> 12);
-        Put(out, produced, 0x80 | (codePoint >> 6 & 0x3F));
-    } else {
-        Put(out, produced, 0xF0 | codePoint >> 18);
-        Put(out, produced, 0x80 | (codePoint >> 12 & 0x3F));
-        Put(out, produced, 0x80 | (codePoint >> 6 & 0x3F));
-    }
-    Put(out, produced, 0x80 | (codePoint & 0x3F));
-    return 1;
-}
-
-int WriteJis(unsigned char row, unsigned char cell, unsigned char* out, int* produced) {
-    return WriteCodePoint(JisToUnicode(row, cell), out, produced);
-}
-
-int WriteSjis(unsigned char lead, unsigned char trail, unsigned char* out, int* produced) {
-    return WriteCodePoint(SjisToUnicode(lead, trail), out, produced);
+    const int length = EncodeUtf8(codePoint, out + *produced);
+    *produced += length;
+    return length > 0;
 }
 
 int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
@@ -139,13 +108,12 @@ int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
 
 }  // namespace
 
-const OutputEncoding kShiftJisOutput = {kOutCodeSjis, shift_jis::WriteCodePoint,
-                                        shift_jis::WriteJis, shift_jis::WriteSjis,
-                                        shift_jis::WriteKana};
+const OutputEncoding kShiftJisOutput = {kOutCodeSjis, shift_jis::WriteCodePoint, JisToSjis,
+                                        shift_jis::WriteSjis, shift_jis::WriteKana};
 const OutputEncoding kEucJpOutput = {kOutCodeEuc, euc_jp::WriteCodePoint, euc_jp::WriteJis,
                                      euc_jp::WriteSjis, euc_jp::WriteKana};
-const OutputEncoding kUtf8Output = {kOutCodeUtf8, utf8::WriteCodePoint, utf8::WriteJis,
-                                    utf8::WriteSjis, utf8::WriteKana};
+const OutputEncoding kUtf8Output = {kOutCodeUtf8, utf8::WriteCodePoint, JisToUtf8, SjisToUtf8,
+                                    utf8::WriteKana};
 
 const OutputEncoding& OutputEncodingFor(char code) {
     static const OutputEncoding* const kEncodings[] = {&kShiftJisOutput, &kEucJpOutput,
