@@ -14,6 +14,10 @@ namespace {
 constexpr char kStartFolder[] = "c:\\InetPub\\wwwroot\\velmora";
 constexpr char kStartLogName[] = "access_log";
 
+// The output encoding byte of each button of the encoding group, in the group's order.
+constexpr char kOutCodeOfButton[] = {kOutCodeSjis, kOutCodeEuc, kOutCodeUtf8};
+constexpr int kOutCodeButtons = sizeof kOutCodeOfButton;
+
 // Copies a form text into a settings field; the form limits it to what the field holds.
 template <size_t N>
 void CopySetting(char (&field)[N], const std::string& value) {
@@ -27,6 +31,7 @@ ON_EN_CHANGE(IDC_FOLDER, OnChangeFolder)
 ON_EN_CHANGE(IDC_LOGNAME, OnChangeLogName)
 ON_BN_CLICKED(IDC_CODE_SJIS, OnClickOutCode)
 ON_BN_CLICKED(IDC_CODE_EUC, OnClickOutCode)
+ON_BN_CLICKED(IDC_CODE_UTF8, OnClickOutCode)
 ON_BN_CLICKED(IDC_HTML_ONLY, OnClickHtmlOnly)
 ON_BN_CLICKED(IDC_EUC_KANA, OnClickEucKana)
 END_MESSAGE_MAP()
@@ -77,7 +82,9 @@ void CMarovaneView::OnChangeLogName() {
 
 void CMarovaneView::OnClickOutCode() {
     UpdateData(TRUE);
-    g_RunSettings.cOutCode = m_nOutCode == 0 ? kOutCodeSjis : kOutCodeEuc;
+    // No button checked (-1) has always meant EUC-JP.
+    const bool known = m_nOutCode >= 0 && m_nOutCode < kOutCodeButtons;
+    g_RunSettings.cOutCode = known ? kOutCodeOfButton[m_nOutCode] : kOutCodeEuc;
 }
 
 void CMarovaneView::OnClickHtmlOnly() {

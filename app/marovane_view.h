@@ -14,7 +14,7 @@ class CMarovaneView : public CFormView {
 
     std::string m_strFolder;   // IDC_FOLDER, CP932, at most 260 bytes
     std::string m_strLogName;  // IDC_LOGNAME, CP932, at most 260 bytes
-    int m_nOutCode = -1;       // 0 ShiftJIS, 1 EUC, -1 none checked
+    int m_nOutCode = -1;       // 0 ShiftJIS, 1 EUC, 2 UTF-8, -1 none checked
     BOOL m_bHtmlOnly = FALSE;
     BOOL m_bEucKana = FALSE;
 

@@ -1,5 +1,5 @@
-// Throughput of DecodeLine on four kinds of record, and the cost of a code table lookup at
-// either end of the table. Run: make bench
+// Throughput of DecodeLine on four kinds of record in each output encoding that matters, and
+// the cost of a code table lookup at either end of the table. Run: make bench
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -46,7 +46,7 @@ void BM_DecodeLine(benchmark::State& state, const char* record, char outCode) {
     const std::string text(record);
     std::vector<unsigned char> in(text.begin(), text.end());
     in.resize(in.size() + 16, 0);
-    std::vector<unsigned char> out(in.size(), 0);
+    std::vector<unsigned char> out(MaxDecodedLength(in.size()), 0);
     for (auto _ : state) {
         DecodeLine(in.data(), out.data(), outCode);
         benchmark::DoNotOptimize(out.data());
@@ -59,8 +59,12 @@ void BM_DecodeLine(benchmark::State& state, const char* record, char outCode) {
 BENCHMARK_CAPTURE(BM_DecodeLine, ascii, kAsciiRecord, 's');
 BENCHMARK_CAPTURE(BM_DecodeLine, utf8_to_sjis, kUtf8Record, 's');
 BENCHMARK_CAPTURE(BM_DecodeLine, utf8_to_euc, kUtf8Record, 'e');
+BENCHMARK_CAPTURE(BM_DecodeLine, utf8_to_utf8, kUtf8Record, 'w');
+BENCHMARK_CAPTURE(BM_DecodeLine, sjis_to_sjis, kSjisRecord, 's');
 BENCHMARK_CAPTURE(BM_DecodeLine, sjis_to_euc, kSjisRecord, 'e');
+BENCHMARK_CAPTURE(BM_DecodeLine, sjis_to_utf8, kSjisRecord, 'w');
 BENCHMARK_CAPTURE(BM_DecodeLine, euc_to_sjis, kEucRecord, 's');
+BENCHMARK_CAPTURE(BM_DecodeLine, euc_to_utf8, kEucRecord, 'w');
 
 // Argument: the record number of the character looked up; the cost must not depend on it.
 void BM_UnicodeToSjis(benchmark::State& state) {

@@ -18,6 +18,9 @@ const char kConvUsage[] =
     "\n"
     "  -s, --sjis            write Shift_JIS (the default)\n"
     "  -e, --euc             write EUC-JP\n"
+    "  -w, --utf8            write UTF-8, the choice for reading on Linux (less, grep,\n"
+    "                        editors); it also writes UTF-8 characters that JIS X 0208\n"
+    "                        lacks, such as emoji\n"
     "      --html-only       keep page requests only (.html, .htm, .shtml, directories and\n"
     "                        favicon.ico); a request with a query string is dropped too.\n"
     "                        Otherwise every record but worm requests is kept\n"
@@ -57,6 +60,7 @@ bool ParseJobs(const char* text, unsigned* jobs) {
 const option kLongOptions[] = {
     {"sjis", no_argument, nullptr, 's'},
     {"euc", no_argument, nullptr, 'e'},
+    {"utf8", no_argument, nullptr, 'w'},
     {"html-only", no_argument, nullptr, kHtmlOnly},
     {"euc-kana", no_argument, nullptr, kEucKana},
     {"output", required_argument, nullptr, 'o'},
@@ -81,13 +85,16 @@ std::string OptionName(char** argv) {
 ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error) {
     optind = 1;
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":seo:j:qhV", kLongOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":sewo:j:qhV", kLongOptions, nullptr)) != -1;) {
         switch (c) {
             case 's':
-                options->outCode = 's';
+                options->outCode = kOutCodeSjis;
                 break;
             case 'e':
-                options->outCode = 'e';
+                options->outCode = kOutCodeEuc;
+                break;
+            case 'w':
+                options->outCode = kOutCodeUtf8;
                 break;
             case kHtmlOnly:
                 options->htmlOnly = true;

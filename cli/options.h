@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "decode/run_settings.h"
+
 // What the command line of marovane-conv asks for.
 struct ConvOptions {
-    char outCode = 's';
+    char outCode = kOutCodeSjis;
     bool htmlOnly = false;
     bool eucKana = false;
     std::string output;  // -o: the output of a single log, "-" for standard output

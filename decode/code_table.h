@@ -26,3 +26,8 @@ void ClearCodeTableIndex();
 int UnicodeToEuc(unsigned char high, unsigned char low, unsigned char* out, int* produced);
 int UnicodeToSjis(unsigned char high, unsigned char low, unsigned char* out, int* produced);
 int JisToSjis(unsigned char row, unsigned char cell, unsigned char* out, int* produced);
+
+// The UTF-8 bytes of the character's code point, by its JIS code (row and cell in their 7-bit
+// form) or by its Shift_JIS code; written and counted as the lookups above write theirs.
+int JisToUtf8(unsigned char row, unsigned char cell, unsigned char* out, int* produced);
+int SjisToUtf8(unsigned char lead, unsigned char trail, unsigned char* out, int* produced);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "decode/code_table.h"
 #include "decode/decode_flags.h"
 #include "decode/escape.h"
 #include "decode/run_settings.h"
@@ -28,30 +27,20 @@ bool IsKanaPair(int b1, int b2) {
     return g_bKanjiSeen && b1 == kKanaLead && b2 >= kKanaFirst && b2 <= kKanaLast;
 }
 
-void Put(unsigned char* out, int* produced, int b) {
-    out[(*produced)++] = static_cast<unsigned char>(b);
-}
-
-void WriteKanji(const unsigned char* pair, int b1, int b2, unsigned char* out, char outCode,
-                int* produced) {
-    if (outCode == kOutCodeEuc) {
-        Put(out, produced, b1);
-        Put(out, produced, b2);
-    } else if (!JisToSjis(static_cast<unsigned char>(b1 & 0x7F),
-                          static_cast<unsigned char>(b2 & 0x7F), out, produced)) {
-        std::memcpy(out + *produced, pair, kPairBytes);
-        *produced += kPairBytes;
-    }
-}
-
-void WriteKana(int b2, unsigned char* out, char outCode, int* produced) {
-    if (outCode == kOutCodeEuc) Put(out, produced, kKanaLead);
-    Put(out, produced, b2);
+// A kanji pair through the encoding, or its six input bytes when the encoding cannot write it.
+void WriteKanji(const unsigned char* pair, int b1, int b2, unsigned char* out,
+                const OutputEncoding& encoding, int* produced) {
+    if (encoding.writeJis(static_cast<unsigned char>(b1 & 0x7F),
+                          static_cast<unsigned char>(b2 & 0x7F), out, produced))
+        return;
+    std::memcpy(out + *produced, pair, kPairBytes);
+    *produced += kPairBytes;
 }
 
 }  // namespace
 
-int ReadEucRun(const unsigned char* p, unsigned char* out, char outCode, ReaderResult* result) {
+int ReadEucRun(const unsigned char* p, unsigned char* out, const OutputEncoding& encoding,
+               ReaderResult* result) {
     result->consumed = 0;
     result->produced = 0;
     for (int s = 0;; s += kPairBytes) {
@@ -61,9 +50,9 @@ int ReadEucRun(const unsigned char* p, unsigned char* out, char outCode, ReaderR
         if (b2 < 0x80) break;
         if (IsKanjiPair(b1, b2)) {
             if (g_RunSettings.bEucKana) g_bKanjiSeen = 1;
-            WriteKanji(p + s, b1, b2, out, outCode, &result->produced);
+            WriteKanji(p + s, b1, b2, out, encoding, &result->produced);
         } else if (IsKanaPair(b1, b2)) {
-            WriteKana(b2, out, outCode, &result->produced);
+            encoding.writeKana(static_cast<unsigned char>(b2), out, &result->produced);
         } else {
             break;
         }

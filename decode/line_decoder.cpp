@@ -28,19 +28,20 @@ constexpr ByteSet kStopsInsideValue = MakeByteSet("%+& \"\r\n");
 
 // Decodes the escape at p when something takes it: a reserved escape, else the readers in
 // their fixed order. Returns 0 when nothing does.
-int DecodeEscape(const unsigned char* p, unsigned char* out, char outCode, ReaderResult* result) {
+int DecodeEscape(const unsigned char* p, unsigned char* out, const OutputEncoding& encoding,
+                 ReaderResult* result) {
     if (p[1] != 0 && IsReservedEscape(p[1], p[2])) {
         out[0] = static_cast<unsigned char>(EscapeByte(p));
         *result = {kEscapeBytes, 1};
         return 1;
     }
-    if (ProbeUtf8Run(p) && ReadUtf8Run(p, out, outCode, result)) return 1;
-    return ReadEucRun(p, out, outCode, result) || ReadSjisRun(p, out, outCode, result);
+    if (ProbeUtf8Run(p) && ReadUtf8Run(p, out, encoding, result)) return 1;
+    return ReadEucRun(p, out, encoding, result) || ReadSjisRun(p, out, encoding, result);
 }
 
 }  // namespace
 
-int DecodeLine(const unsigned char* in, unsigned char* out, char outCode) {
+int DecodeLine(const unsigned char* in, unsigned char* out, const OutputEncoding& encoding) {
     int i = 0;
     int o = 0;
     bool inValue = false;
@@ -60,7 +61,7 @@ int DecodeLine(const unsigned char* in, unsigned char* out, char outCode) {
         if (c == 0) break;
         if (c == '%') {
             ReaderResult taken{};
-            if (DecodeEscape(in + i, out + o, outCode, &taken)) {
+            if (DecodeEscape(in + i, out + o, encoding, &taken)) {
                 i += taken.consumed;
                 o += taken.produced;
                 // A "+" right after an escape is a space, inside a value or not.

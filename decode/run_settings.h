@@ -5,8 +5,12 @@
 
 constexpr int kMaxSettingText = 260;  // bytes of the folder and of the log name, without the NUL
 
-constexpr char kOutCodeSjis = 's';     // output encoding: Shift_JIS (any value but 'e')
-constexpr char kOutCodeEuc = 'e';      // output encoding: EUC-JP
+// The output encoding byte, described in decode/output_encoding.h; an unknown byte selects
+// Shift_JIS.
+constexpr char kOutCodeSjis = 's';
+constexpr char kOutCodeEuc = 'e';
+constexpr char kOutCodeUtf8 = 'w';
+
 constexpr char kFilterHtmlOnly = 'h';  // record filter: page requests only (0: all but worms)
 
 struct RunSettings {

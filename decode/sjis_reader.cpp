@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "decode/escape.h"
-#include "decode/run_settings.h"
 
 namespace {
 
@@ -11,7 +10,6 @@ constexpr int kEscapeBytes = 3;
 
 bool IsLeadByte(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsTrailByte(int b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-bool HasEucForm(int lead) { return lead <= 0xEF; }
 
 // One element at p: an escape or a literal byte. Returns its byte and sets *length, or -1
 // where the run ends ("+", NUL, or a "%" without two hex digits).
@@ -25,25 +23,20 @@ int ReadElement(const unsigned char* p, int* length) {
     return *p;
 }
 
+// A pair through the encoding, or its input elements when the encoding cannot write it.
 void WritePair(const unsigned char* pair, int pairLength, int lead, int trail, unsigned char* out,
-               char outCode, int* produced) {
-    unsigned char* to = out + *produced;
-    if (outCode != kOutCodeEuc) {
-        to[0] = static_cast<unsigned char>(lead);
-        to[1] = static_cast<unsigned char>(trail);
-        *produced += 2;
-    } else if (HasEucForm(lead)) {
-        SjisToEuc(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail), to);
-        *produced += 2;
-    } else {
-        std::memcpy(to, pair, static_cast<size_t>(pairLength));
-        *produced += pairLength;
-    }
+               const OutputEncoding& encoding, int* produced) {
+    if (encoding.writeSjis(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail), out,
+                           produced))
+        return;
+    std::memcpy(out + *produced, pair, static_cast<size_t>(pairLength));
+    *produced += pairLength;
 }
 
 }  // namespace
 
-int ReadSjisRun(const unsigned char* p, unsigned char* out, char outCode, ReaderResult* result) {
+int ReadSjisRun(const unsigned char* p, unsigned char* out, const OutputEncoding& encoding,
+                ReaderResult* result) {
     result->consumed = 0;
     result->produced = 0;
     int i = 0;
@@ -58,7 +51,7 @@ int ReadSjisRun(const unsigned char* p, unsigned char* out, char outCode, Reader
         if (trail < 0) break;
         i += length;
         if (!IsLeadByte(lead) || !IsTrailByte(trail)) break;
-        WritePair(p + pairStart, i - pairStart, lead, trail, out, outCode, &result->produced);
+        WritePair(p + pairStart, i - pairStart, lead, trail, out, encoding, &result->produced);
         result->consumed = i;
         if (p[i] == '&') break;
     }

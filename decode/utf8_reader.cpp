@@ -2,69 +2,71 @@
 
 #include <cstring>
 
-#include "decode/code_table.h"
 #include "decode/escape.h"
-#include "decode/run_settings.h"
 
 namespace {
 
-constexpr int kGroupBytes = 9;  // three escapes
 constexpr int kEscapeBytes = 3;
+constexpr int kFirstContinuation = 0x80;
+constexpr int kLastContinuation = 0xBF;
 
-// Code points that Windows and Mac keyboards send for a JIS character whose table entry
-// holds another code point.
-struct JisTwin {
-    unsigned from;
-    unsigned to;
-};
-constexpr JisTwin kJisTwins[] = {
-    {0xFF5E, 0x301C}, {0x2225, 0x2016}, {0xFF0D, 0x2212}, {0xFFE0, 0x00A2},
-    {0xFFE1, 0x00A3}, {0xFFE2, 0x00AC}, {0x2014, 0x2015},
+// What a lead byte allows: the length of its sequence and the range of the byte after it,
+// narrower than a continuation's where that rules out overlong forms, surrogates and code
+// points past U+10FFFF.
+struct LeadRule {
+    int length;  // 0: no lead of a three- or four-byte sequence
+    int secondFirst;
+    int secondLast;
 };
 
-// The code point of the UTF-8 group at p, or -1 unless it is three escapes of a real
-// three-byte sequence (no overlong form, no surrogate).
-int GroupCodePoint(const unsigned char* p) {
-    const int b0 = EscapeByte(p);
-    if (b0 < 0xE0 || b0 > 0xEF) return -1;
-    const int b1 = EscapeByte(p + kEscapeBytes);
-    if (b1 < 0x80 || b1 > 0xBF) return -1;
-    if (b0 == 0xE0 && b1 < 0xA0) return -1;
-    if (b0 == 0xED && b1 > 0x9F) return -1;
-    const int b2 = EscapeByte(p + 2 * kEscapeBytes);
-    if (b2 < 0x80 || b2 > 0xBF) return -1;
-    return (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+LeadRule RuleOf(int lead) {
+    if (lead == 0xE0) return {3, 0xA0, 0xBF};
+    if (lead == 0xED) return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+    if (lead == 0xF0) return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+    if (lead == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};
 }
 
-int LookUp(unsigned codePoint, unsigned char* out, char outCode, int* produced) {
-    const auto high = static_cast<unsigned char>(codePoint >> 8);
-    const auto low = static_cast<unsigned char>(codePoint & 0xFF);
-    return outCode == kOutCodeEuc ? UnicodeToEuc(high, low, out, produced)
-                                  : UnicodeToSjis(high, low, out, produced);
-}
-
-int LookUpWithTwin(unsigned codePoint, unsigned char* out, char outCode, int* produced) {
-    if (LookUp(codePoint, out, outCode, produced)) return 1;
-    for (const JisTwin& twin : kJisTwins)
-        if (twin.from == codePoint) return LookUp(twin.to, out, outCode, produced);
-    return 0;
+// The input length of the UTF-8 group at p (9 or 12 bytes) and its code point, or 0 unless
+// it is three or four escapes forming a real sequence.
+int ReadGroup(const unsigned char* p, unsigned* codePoint) {
+    const int lead = EscapeByte(p);
+    const LeadRule rule = RuleOf(lead);
+    if (rule.length == 0) return 0;
+    unsigned value = static_cast<unsigned>(lead) & (rule.length == 3 ? 0x0F : 0x07);
+    for (int k = 1; k < rule.length; ++k) {
+        const int b = EscapeByte(p + k * kEscapeBytes);
+        const int first = k == 1 ? rule.secondFirst : kFirstContinuation;
+        const int last = k == 1 ? rule.secondLast : kLastContinuation;
+        if (b < first || b > last) return 0;
+        value = value << 6 | (static_cast<unsigned>(b) & 0x3F);
+    }
+    *codePoint = value;
+    return rule.length * kEscapeBytes;
 }
 
 }  // namespace
 
-int ProbeUtf8Run(const unsigned char* p) { return p[1] == 'E' || p[1] == 'e'; }
+int ProbeUtf8Run(const unsigned char* p) {
+    return p[1] == 'E' || p[1] == 'e' || p[1] == 'F' || p[1] == 'f';
+}
 
-int ReadUtf8Run(const unsigned char* p, unsigned char* out, char outCode, ReaderResult* result) {
+int ReadUtf8Run(const unsigned char* p, unsigned char* out, const OutputEncoding& encoding,
+                ReaderResult* result) {
     result->consumed = 0;
     result->produced = 0;
-    for (int s = 0;; s += kGroupBytes) {
-        const int codePoint = GroupCodePoint(p + s);
-        if (codePoint < 0) break;
-        if (!LookUpWithTwin(static_cast<unsigned>(codePoint), out, outCode, &result->produced)) {
-            std::memcpy(out + result->produced, p + s, kGroupBytes);
-            result->produced += kGroupBytes;
+    for (;;) {
+        const unsigned char* group = p + result->consumed;
+        unsigned codePoint = 0;
+        const int length = ReadGroup(group, &codePoint);
+        if (length == 0) break;
+        if (!encoding.writeCodePoint(codePoint, out, &result->produced)) {
+            std::memcpy(out + result->produced, group, static_cast<size_t>(length));
+            result->produced += length;
         }
-        result->consumed = s + kGroupBytes;
+        result->consumed += length;
     }
     return result->consumed > 0;
 }

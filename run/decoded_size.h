@@ -2,5 +2,7 @@
 
 #include <cstddef>
 
-// The room a decoded record may need: the decoder never writes more than the record it reads.
-inline size_t DecodedCapacityFor(size_t recordLength) { return recordLength + 1; }
+#include "decode/line_decoder.h"
+
+// The room a decoded record may need: the most the decoder writes for it, and a byte to spare.
+inline size_t DecodedCapacityFor(size_t recordLength) { return MaxDecodedLength(recordLength) + 1; }

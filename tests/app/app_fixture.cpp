@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "app/marovane_app.h"
 #include "platform/framework/desktop.h"
@@ -96,6 +97,24 @@ void AppFixture::Alt(char letter) {
 }
 
 void AppFixture::Settle() { Desktop::Get().PumpUntilIdle(); }
+
+void AppFixture::ClickOnText(const std::string& utf8) {
+    std::istringstream rows(ScreenText());
+    int y = 0;
+    for (std::string row; std::getline(rows, row); ++y) {
+        const size_t at = row.find(utf8);
+        if (at == std::string::npos) continue;
+        KeyEvent click;
+        click.key = Key::kMouse;
+        click.press = true;
+        click.x = Cp932Width(Cp932(row.substr(0, at))) + 1;
+        click.y = y;
+        Desktop::Get().InjectKey(click);
+        Settle();
+        return;
+    }
+    ADD_FAILURE() << "the screen does not show " << utf8;
+}
 
 std::string AppFixture::ScreenText() const { return Desktop::Get().GetScreen().ToText(); }
 

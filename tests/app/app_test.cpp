@@ -86,7 +86,7 @@ const SizedPicture kStartPictures[] = {
     │                    │  │      カタカナなら変換する。
     │  ( ) EUC           │  │  │        ShiftJISと重複するコードも無視         │
     │                    │  │  │        して半角カタカナに変換します。         │
-    │                    │  │
+    │  ( ) UTF-8         │  │
     └────────────────────┘  └───────────────────────────────────────────────────
 
     [ ] ＨＴＭＬファイルとfavicon.icoファイルのみ出力する。
@@ -111,7 +111,7 @@ const SizedPicture kStartPictures[] = {
     │                    │  │      カタカナなら変換する。                                             │
     │  ( ) EUC           │  │  │        ShiftJISと重複するコードも無視         │                      │
     │                    │  │  │        して半角カタカナに変換します。         │                      │
-    │                    │  │                                                                         │
+    │  ( ) UTF-8         │  │                                                                         │
     └────────────────────┘  └─────────────────────────────────────────────────────────────────────────┘
 
     [ ] ＨＴＭＬファイルとfavicon.icoファイルのみ出力する。
@@ -141,7 +141,7 @@ const SizedPicture kStartPictures[] = {
     │                    │  │      カタカナなら変換する。                                             │
     │  ( ) EUC           │  │  │        ShiftJISと重複するコードも無視         │                      │
     │                    │  │  │        して半角カタカナに変換します。         │                      │
-    │                    │  │                                                                         │
+    │  ( ) UTF-8         │  │                                                                         │
     └────────────────────┘  └─────────────────────────────────────────────────────────────────────────┘
 
     [ ] ＨＴＭＬファイルとfavicon.icoファイルのみ出力する。
@@ -191,6 +191,26 @@ TEST_F(AppFixture, ChoosesEucAndBack) {
     Settle();
     EXPECT_EQ(g_RunSettings.cOutCode, 's');
     EXPECT_TRUE(ScreenShows("(*) ShiftJIS")) << ScreenText();
+}
+
+TEST_F(AppFixture, ChoosesUtf8BelowEucAndWrapsAroundTheGroup) {
+    Press(Key::kTab);  // folder -> ShiftJIS
+    const struct {
+        Key key;
+        char outCode;
+        const char* checked;
+    } steps[] = {
+        {Key::kDown, 'e', "(*) EUC"},      {Key::kDown, 'w', "(*) UTF-8"},
+        {Key::kDown, 's', "(*) ShiftJIS"}, {Key::kUp, 'w', "(*) UTF-8"},
+        {Key::kLeft, 'e', "(*) EUC"},
+    };
+    for (const auto& step : steps) {
+        Press(step.key);
+        Settle();
+        EXPECT_EQ(g_RunSettings.cOutCode, step.outCode) << step.checked;
+        EXPECT_TRUE(ScreenShows(step.checked)) << ScreenText();
+    }
+    EXPECT_EQ(View()->m_nOutCode, 1);
 }
 
 TEST_F(AppFixture, EditFieldsStopAt260BytesInEitherEncodingOfInput) {
@@ -467,26 +487,15 @@ TEST_F(AppFixture, EachFieldShowsWithItsLabelAt80x24) {
 }
 
 TEST_F(AppFixture, ClicksChooseFieldsAndOpenMenus) {
-    // Find the EUC button on the screen and click it.
-    const std::string screen = ScreenText();
-    int x = 0;
-    int y = 0;
-    std::istringstream rows(screen);
-    for (std::string row; std::getline(rows, row); ++y) {
-        const size_t at = row.find("( ) EUC");
-        if (at == std::string::npos) continue;
-        x = Cp932Width(Cp932(row.substr(0, at)));
-        break;
-    }
+    ClickOnText("( ) EUC");
+    EXPECT_EQ(g_RunSettings.cOutCode, 'e');
+    ClickOnText("( ) UTF-8");
+    EXPECT_EQ(g_RunSettings.cOutCode, 'w');
+    EXPECT_TRUE(ScreenShows("(*) UTF-8"));
+
     KeyEvent click;
     click.key = Key::kMouse;
     click.press = true;
-    click.x = x + 1;
-    click.y = y;
-    Desktop::Get().InjectKey(click);
-    Settle();
-    EXPECT_EQ(g_RunSettings.cOutCode, 'e');
-
     std::string menu;
     Desktop::Get().SetModalIdleHook([&] { menu = ScreenText(); });
     click.x = 12;  // 編集(E) on the menu bar

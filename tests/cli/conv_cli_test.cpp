@@ -92,6 +92,16 @@ TEST_F(ConvCli, PassesEverySetting) {
     EXPECT_EQ(Read("out.txt"), "GET /a.html HTTP/1.1 r=?q=\x88\x9F\xB1\r\nGET /a.gif HTTP/1.1\r\n");
 }
 
+TEST_F(ConvCli, WritesUtf8) {
+    Write("access_log", "q=%E3%81%82%F0%9F%98%80&r=%A4%A4&s=%82%A4&t=%87%40\n");
+    const std::string utf8 = "q=あ😀&r=い&s=う&t=%87%40\r\n";
+    EXPECT_EQ(Run("-w -q access_log").status, 0);
+    EXPECT_EQ(Read("access_log.txt"), utf8);
+    EXPECT_EQ(Run("-e --utf8 -q -o out.txt access_log").status, 0);  // the last choice wins
+    EXPECT_EQ(Read("out.txt"), utf8);
+    EXPECT_NE(Run("--help").out.find("-w, --utf8"), std::string::npos);
+}
+
 TEST_F(ConvCli, ReadsStandardInputAndWritesStandardOutput) {
     for (const char* arguments : {"-", ""}) {
         const Outcome got = Run(arguments, kLog);

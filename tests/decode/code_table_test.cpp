@@ -104,4 +104,48 @@ TEST(CodeTableLookups, SurviveDamagedTables) {
     EXPECT_EQ(Call(JisToSjis, 0x24, 0x22).result, 0);
 }
 
+// A UTF-8 lookup's result and the bytes it wrote after one already there.
+Lookup CallUtf8(int (*lookup)(unsigned char, unsigned char, unsigned char*, int*), int high,
+                int low) {
+    unsigned char out[5] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    int produced = 1;
+    const int result =
+        lookup(static_cast<unsigned char>(high), static_cast<unsigned char>(low), out, &produced);
+    EXPECT_EQ(out[0], 0xEE);
+    EXPECT_EQ(result != 0, produced > 1);
+    return {result,
+            std::string(reinterpret_cast<const char*>(out + 1), static_cast<size_t>(produced - 1))};
+}
+
+TEST(CodeTableLookups, FindTheUtf8ByJisAndByShiftJis) {
+    LoadShippedCodeTable();
+    EXPECT_EQ(CallUtf8(JisToUtf8, 0x24, 0x22).bytes, "\xE3\x81\x82");  // あ
+    EXPECT_EQ(CallUtf8(SjisToUtf8, 0x82, 0xA0).bytes, "\xE3\x81\x82");
+    EXPECT_EQ(CallUtf8(JisToUtf8, 0x21, 0x71).bytes, "\xC2\xA2");       // ¢, a two-byte form
+    EXPECT_EQ(CallUtf8(SjisToUtf8, 0xEA, 0xA4).bytes, "\xE7\x86\x99");  // 熙, the last record
+    EXPECT_EQ(CallUtf8(JisToUtf8, 0x29, 0x21).result, 0);               // row 9 is empty
+    EXPECT_EQ(CallUtf8(SjisToUtf8, 0x87, 0x40).result, 0);              // a vendor extension
+    EXPECT_EQ(CallUtf8(SjisToUtf8, 0xF0, 0x40).result, 0);              // user-defined
+
+    LoadCodeTableRecords(
+        "304a242B82a9"    // result columns and the Shift_JIS key take either case
+        "3042242282A0"    // あ
+        "3044242282A2"    // a later duplicate of the same JIS code: never seen
+        "304682A0FFFF"    // a later duplicate of the same Shift_JIS code: never seen
+        "ZZZZ242482A4"    // a code point that is not hex: nothing
+        "D800242582A6"    // a surrogate has no UTF-8: nothing
+        "0041242682A8");  // an ASCII code point is written as it is
+    EXPECT_EQ(CallUtf8(JisToUtf8, 0x24, 0x2B).bytes, "\xE3\x81\x8A");
+    EXPECT_EQ(CallUtf8(SjisToUtf8, 0x82, 0xA9).bytes, "\xE3\x81\x8A");
+    EXPECT_EQ(CallUtf8(JisToUtf8, 0x24, 0x22).bytes, "\xE3\x81\x82");
+    EXPECT_EQ(CallUtf8(SjisToUtf8, 0x82, 0xA0).bytes, "\xE3\x81\x82");
+    EXPECT_EQ(CallUtf8(JisToUtf8, 0x24, 0x24).result, 0);
+    EXPECT_EQ(CallUtf8(SjisToUtf8, 0x82, 0xA4).result, 0);
+    EXPECT_EQ(CallUtf8(JisToUtf8, 0x24, 0x25).result, 0);
+    EXPECT_EQ(CallUtf8(SjisToUtf8, 0x82, 0xA8).bytes, "A");
+    ClearCodeTableIndex();
+    EXPECT_EQ(CallUtf8(JisToUtf8, 0x24, 0x2B).result, 0);
+    EXPECT_EQ(CallUtf8(SjisToUtf8, 0x82, 0xA9).result, 0);
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ void LoadCodeTableRecords(const std::string& records) {
 
 std::string Decode(const std::string& record, char outCode, bool eucKana) {
     const std::vector<unsigned char> in = ExactRecord(record);
-    std::vector<unsigned char> out(record.size() + 1, 0);
+    std::vector<unsigned char> out(MaxDecodedLength(record.size()) + 1, 0);
     g_RunSettings.bEucKana = eucKana;
     g_bKanjiSeen = 0;
     g_bLineDone = 0;
@@ -55,9 +55,9 @@ std::string Decode(const std::string& record, char outCode, bool eucKana) {
 
 ReadOutcome Read(Reader reader, const std::string& record, char outCode) {
     const std::vector<unsigned char> in = ExactRecord(record);
-    std::vector<unsigned char> out(record.size() + 1, 0);
+    std::vector<unsigned char> out(MaxDecodedLength(record.size()) + 1, 0);
     ReaderResult taken{-1, -1};
-    const int result = reader(in.data(), out.data(), outCode, &taken);
+    const int result = reader(in.data(), out.data(), OutputEncodingFor(outCode), &taken);
     return {result, taken.consumed,
             std::string(reinterpret_cast<const char*>(out.data()),
                         static_cast<size_t>(taken.produced))};

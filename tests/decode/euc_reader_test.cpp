@@ -28,6 +28,9 @@ TEST_F(EucReader, ReadsKanjiPairs) {
             {"%B0%A1%A4", 's', 1, 6, "\x88\x9F"},  // a first byte left alone stays unread
             {"%C3%A9", 's', 1, 6, "\x92\x48"},     // two-byte UTF-8 é reads as 辿
             {"%B1%B2", 'e', 1, 6, "\xB1\xB2"},  // half-width katakana ｱｲ in Shift_JIS read as 渦
+            {"%A4%A2", 'w', 1, 6, "\xE3\x81\x82"},
+            {"%B0%A1%A1%C1", 'w', 1, 12, "\xE4\xBA\x9C\xE3\x80\x9C"},  // 亜 and the wave dash
+            {"%A1%F1", 'w', 1, 6, "\xC2\xA2"},                         // ¢
         });
 }
 
@@ -48,6 +51,7 @@ TEST_F(EucReader, RefusesPairsThatAreNoJisX0208Kanji) {
 TEST_F(EucReader, KeepsKanjiTheTableLacks) {
     ExpectReads(ReadEucRun, {{"%A9%A1", 's', 1, 6, "%A9%A1"}});  // row 9 holds no character
     ExpectReads(ReadEucRun, {{"%A9%A1", 'e', 1, 6, "\xA9\xA1"}});
+    ExpectReads(ReadEucRun, {{"%A4%A2%A9%A1", 'w', 1, 12, "\xE3\x81\x82%A9%A1"}});
 }
 
 TEST_F(EucReader, ReadsHalfWidthKatakanaAfterAKanjiUnderTheRule) {
@@ -58,6 +62,8 @@ TEST_F(EucReader, ReadsHalfWidthKatakanaAfterAKanjiUnderTheRule) {
     ExpectReads(ReadEucRun, {{"%8E%B1%8E%DF", 'e', 1, 12,
                               "\x8E\xB1\x8E\xDF"}});  // the flag carries to a later run
     ExpectReads(ReadEucRun, {{"%8E%E0", 's', 0, 0, ""}});
+    ExpectReads(ReadEucRun, {{"%8E%A1%8E%B1%8E%DF", 'w', 1, 18,
+                              "\xEF\xBD\xA1\xEF\xBD\xB1\xEF\xBE\x9F"}});  // U+FF61-FF9F
 }
 
 }  // namespace

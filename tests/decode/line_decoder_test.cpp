@@ -3,11 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "decode/code_table.h"
 #include "decode/decode_flags.h"
+#include "decode/output_encoding.h"
 #include "tests/decode/decode_test_support.h"
 
 namespace {
+
+// Every byte written as an upper-case escape.
+std::string Escaped(const std::string& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        escaped += {'%', kDigits[b >> 4], kDigits[b & 0x0F]};
+    }
+    return escaped;
+}
 
 struct LineCase {
     std::string input;
@@ -68,7 +82,73 @@ TEST_F(LineDecoder, ConvertsEachInputEncoding) {
          "A x"},
         {"q=%82%A0%83A+x", "q=\xA4\xA2\xA5\xA2 x", 'e'},
         {"/%E3%81%82/%A4%A2/%82%A0", "/\x82\xA0/\x82\xA0/\x82\xA0"},
+        {"/%E3%81%82/%A4%A2/%82%A0?q=%83A+x\n",
+         "/\xE3\x81\x82/\xE3\x81\x82/\xE3\x81\x82?q=\xE3\x82\xA2 x\n", 'w'},
+        {"q=%E2%98%83&r=%A9%A1&s=%87%40", "q=\xE2\x98\x83&r=%A9%A1&s=%87%40", 'w'},
     });
+}
+
+// A four-byte character was once read as two Shift_JIS pairs: two unrelated characters, and
+// Shift_JIS output that was no longer valid.
+TEST_F(LineDecoder, KeepsFourByteUtf8CharactersWhole) {
+    ExpectAll({
+        {"q=%F0%9F%98%80", "q=%F0%9F%98%80"},
+        {"q=%F0%9F%98%80", "q=%F0%9F%98%80", 'e'},
+        {"q=%F0%9F%98%80", "q=\xF0\x9F\x98\x80", 'w'},
+        {"q=%F0%9F%98%80+x\n", "q=\xF0\x9F\x98\x80 x\n", 'w'},
+        {"q=%23%E6%9D%B1%E4%BA%AC%F0%9F%97%BC&r=1",  // #東京🗼
+         "q=#\x93\x8C\x8B\x9E%F0%9F%97%BC&r=1"},
+        {"q=%23%E6%9D%B1%E4%BA%AC%F0%9F%97%BC&r=1",
+         "q=#\xE6\x9D\xB1\xE4\xBA\xAC\xF0\x9F\x97\xBC&r=1", 'w'},
+        {"q=%F0%9F%98\n", "q=\xF0\x9F%98\n"},  // cut off: not UTF-8, Shift_JIS takes the pair
+    });
+}
+
+// Every character of the table, escaped in each input encoding, comes out the same. Forms that
+// another reader takes first are left out: two-byte UTF-8 (Greek and Cyrillic letters) and
+// Shift_JIS pairs with both bytes in A1-FE read as EUC-JP.
+TEST_F(LineDecoder, ReadsEveryJisX0208CharacterAlikeInEachInputEncoding) {
+    const OutputEncoding* const outputs[] = {&kShiftJisOutput, &kEucJpOutput, &kUtf8Output};
+    int checked = 0;
+    for (int row = 0x21; row <= 0x7E; ++row) {
+        for (int cell = 0x21; cell <= 0x7E; ++cell) {
+            const auto jisRow = static_cast<unsigned char>(row);
+            const auto jisCell = static_cast<unsigned char>(cell);
+            unsigned char sjis[2];
+            int produced = 0;
+            if (!JisToSjis(jisRow, jisCell, sjis, &produced)) continue;
+            unsigned char utf8[4];
+            int length = 0;
+            ASSERT_TRUE(kUtf8Output.writeJis(jisRow, jisCell, utf8, &length));
+            std::vector<std::string> escaped = {
+                Escaped({static_cast<char>(row | 0x80), static_cast<char>(cell | 0x80)})};
+            if (sjis[0] < 0xA1 || sjis[1] < 0xA1)
+                escaped.push_back(
+                    Escaped({static_cast<char>(sjis[0]), static_cast<char>(sjis[1])}));
+            if (length == 3) escaped.push_back(Escaped(std::string(utf8, utf8 + length)));
+            for (const OutputEncoding* output : outputs) {
+                const std::string first = Decode(escaped[0], output->code);
+                ASSERT_NE(first, escaped[0]);
+                for (const std::string& other : escaped)
+                    ASSERT_EQ(Decode(other, output->code), first) << other << " " << output->code;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 6879);
+}
+
+// Literal Shift_JIS pairs are the one input that UTF-8 output makes longer.
+TEST_F(LineDecoder, WritesLongerUtf8OutputWithinItsBound) {
+    std::string record = "q=%82%A0";
+    std::string expected = "q=\xE3\x81\x82";
+    for (int k = 0; k < 100; ++k) {
+        record += "\x82\xA2";
+        expected += "\xE3\x81\x84";
+    }
+    EXPECT_EQ(Decode(record, 'w'), expected);  // in a buffer of MaxDecodedLength bytes
+    EXPECT_GT(expected.size(), record.size());
+    EXPECT_LE(expected.size(), MaxDecodedLength(record.size()));
 }
 
 TEST_F(LineDecoder, NeverAbandonsARecord) {

@@ -39,6 +39,22 @@ TEST(SjisReader, KeepsUserDefinedPairsAsTheyStandForEucOutput) {
                              });
 }
 
+TEST(SjisReader, WritesUtf8ThroughTheTableAndKeepsWhatItLacks) {
+    LoadShippedCodeTable();
+    ExpectReads(ReadSjisRun,
+                {
+                    {"%82%A0", 'w', 1, 6, "\xE3\x81\x82"},
+                    {"%83A", 'w', 1, 4, "\xE3\x82\xA2"},  // ア
+                    {"%82%A0\x82\xA2", 'w', 1, 8,
+                     "\xE3\x81\x82\xE3\x81\x84"},     // a literal pair grows by a byte
+                    {"%87%40", 'w', 1, 6, "%87%40"},  // a vendor extension: ①
+                    {"%87@%82%A0", 'w', 1, 10, "%87@\xE3\x81\x82"},
+                    {"%F0%9F%82%A0", 'w', 1, 12, "%F0%9F\xE3\x81\x82"},  // user-defined
+                    {"%82%A0\xF0\x40", 'w', 1, 8, "\xE3\x81\x82\xF0\x40"},
+                    {"%82%20x", 'w', 0, 0, ""},
+                });
+}
+
 TEST(SjisToEuc, ConvertsTheJisX0208Area) {
     const struct {
         unsigned char lead, trail, euc0, euc1;

@@ -58,9 +58,49 @@ TEST_F(Utf8Reader, KeepsCharactersTheTableLacksAndTriesTheirJisTwins) {
                 });
 }
 
+TEST_F(Utf8Reader, ReadsFourByteGroupsAndRunsThatMixBothLengths) {
+    ExpectReads(ReadUtf8Run,
+                {
+                    {"%F0%9F%98%80", 'w', 1, 12, "\xF0\x9F\x98\x80"},  // 😀
+                    {"%F0%9F%98%80", 's', 1, 12, "%F0%9F%98%80"},      // no Shift_JIS form
+                    {"%f0%9f%98%80", 'e', 1, 12, "%f0%9f%98%80"},
+                    {"%E3%81%82%F0%A0%80%8B%E3%81%84", 's', 1, 30,  // あ𠀋い
+                     "\x82\xA0%F0%A0%80%8B\x82\xA2"},
+                    {"%E3%81%82%F0%A0%80%8B%E3%81%84", 'w', 1, 30,
+                     "\xE3\x81\x82\xF0\xA0\x80\x8B\xE3\x81\x84"},
+                    {"%F0%90%80%80", 'w', 1, 12, "\xF0\x90\x80\x80"},  // U+10000, the first
+                    {"%F4%8F%BF%BF", 'w', 1, 12, "\xF4\x8F\xBF\xBF"},  // U+10FFFF, the last
+                    {"%F3%A0%80%81", 'w', 1, 12, "\xF3\xA0\x80\x81"},
+                    {"%F0%9F%98%80%F0%9F\n", 'w', 1, 12, "\xF0\x9F\x98\x80"},
+                    {"%F0%8F%BF%BF", 'w', 0, 0, ""},  // overlong
+                    {"%F4%90%80%80", 'w', 0, 0, ""},  // past U+10FFFF
+                    {"%F5%80%80%80", 'w', 0, 0, ""},
+                    {"%F8%88%80%80", 'w', 0, 0, ""},
+                    {"%F0%9F%98", 'w', 0, 0, ""},  // cut off
+                    {"%F0%9F%98%C0", 'w', 0, 0, ""},
+                    {"%F0%9F%98%7F", 'w', 0, 0, ""},
+                    {"%F0%9F%98%8", 'w', 0, 0, ""},
+                });
+}
+
+TEST_F(Utf8Reader, WritesEveryValidGroupAsItsOwnBytesForUtf8Output) {
+    ExpectReads(ReadUtf8Run, {
+                                 {"%E3%81%82", 'w', 1, 9, "\xE3\x81\x82"},
+                                 {"%e3%81%82&x", 'w', 1, 9, "\xE3\x81\x82"},
+                                 {"%E2%98%83", 'w', 1, 9, "\xE2\x98\x83"},  // not in the table
+                                 {"%EF%BD%9E", 'w', 1, 9, "\xEF\xBD\x9E"},  // its JIS twin unused
+                                 {"%EF%BF%BF", 'w', 1, 9, "\xEF\xBF\xBF"},
+                                 {"%ED%9F%BF", 'w', 1, 9, "\xED\x9F\xBF"},
+                                 {"%ED%A0%80", 'w', 0, 0, ""},
+                             });
+}
+
 TEST(ProbeUtf8Run, LooksAtTheFirstDigitOnly) {
     EXPECT_TRUE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%E3")));
     EXPECT_TRUE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%eZ")));
+    EXPECT_TRUE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%F0")));
+    EXPECT_TRUE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%f9")));
+    EXPECT_FALSE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%G0")));
     EXPECT_FALSE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%A4")));
     EXPECT_FALSE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%")));
 }

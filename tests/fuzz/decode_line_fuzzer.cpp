@@ -1,18 +1,21 @@
-// Fuzzes DecodeLine with both output encodings and the katakana rule on and off.
+// Fuzzes DecodeLine with each output encoding and the katakana rule on and off.
 // The first input byte picks the options; the rest is the record, held in an exactly sized
-// buffer so that a read past the record's NUL is caught by AddressSanitizer.
+// buffer so that a read past the record's NUL is caught by AddressSanitizer, and decoded into
+// a buffer of exactly MaxDecodedLength bytes so that a write past it is caught too.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "decode/code_table.h"
 #include "decode/decode_flags.h"
 #include "decode/line_decoder.h"
+#include "decode/output_encoding.h"
 #include "decode/run_settings.h"
 
 namespace {
@@ -35,6 +38,56 @@ void Fail(const char* what, const unsigned char* record, size_t length) {
     std::abort();
 }
 
+// Options byte: bit 0 EUC-JP output, else bit 2 UTF-8 output, else Shift_JIS; bit 1 the
+// katakana rule.
+constexpr uint8_t kEucBit = 1;
+constexpr uint8_t kKanaBit = 2;
+constexpr uint8_t kUtf8Bit = 4;
+
+const OutputEncoding& EncodingOf(uint8_t options) {
+    if (options & kEucBit) return kEucJpOutput;
+    return (options & kUtf8Bit) ? kUtf8Output : kShiftJisOutput;
+}
+
+bool IsAscii(const unsigned char* bytes, size_t length) {
+    for (size_t k = 0; k < length; ++k)
+        if (bytes[k] >= 0x80) return false;
+    return true;
+}
+
+bool InRange(unsigned char b, unsigned first, unsigned last) { return b >= first && b <= last; }
+
+// Strict UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
+bool IsValidUtf8(const unsigned char* s, size_t length) {
+    for (size_t k = 0; k < length;) {
+        const unsigned char lead = s[k];
+        size_t size = 1;
+        unsigned first = 0x80;
+        unsigned last = 0xBF;
+        if (lead < 0x80) {
+            ++k;
+            continue;
+        } else if (InRange(lead, 0xC2, 0xDF)) {
+            size = 2;
+        } else if (InRange(lead, 0xE0, 0xEF)) {
+            size = 3;
+            if (lead == 0xE0) first = 0xA0;
+            if (lead == 0xED) last = 0x9F;
+        } else if (InRange(lead, 0xF0, 0xF4)) {
+            size = 4;
+            if (lead == 0xF0) first = 0x90;
+            if (lead == 0xF4) last = 0x8F;
+        } else {
+            return false;
+        }
+        if (k + size > length || !InRange(s[k + 1], first, last)) return false;
+        for (size_t c = 2; c < size; ++c)
+            if (!InRange(s[k + c], 0x80, 0xBF)) return false;
+        k += size;
+    }
+    return true;
+}
+
 size_t CountOf(const unsigned char* bytes, size_t length, unsigned char c) {
     size_t n = 0;
     for (size_t k = 0; k < length; ++k) n += bytes[k] == c;
@@ -47,27 +100,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool loaded = (LoadTable(), true);
     (void)loaded;
     if (size == 0) return 0;
-    const char outCode = (data[0] & 1) ? kOutCodeEuc : kOutCodeSjis;
-    g_RunSettings.bEucKana = (data[0] & 2) != 0;
+    const OutputEncoding& encoding = EncodingOf(data[0]);
+    g_RunSettings.bEucKana = (data[0] & kKanaBit) != 0;
     g_bKanjiSeen = 0;
 
     std::vector<unsigned char> record(data + 1, data + size);
     record.push_back(0);
     const size_t length = std::strlen(reinterpret_cast<const char*>(record.data()));
-    std::vector<unsigned char> out(length + 1, 0);
+    const size_t room = MaxDecodedLength(length);
+    const std::unique_ptr<unsigned char[]> out(new unsigned char[room]);
 
     g_bLineDone = 0;
-    const int written = DecodeLine(record.data(), out.data(), outCode);
-    const size_t produced = std::strlen(reinterpret_cast<const char*>(out.data()));
-    if (written < 0 || static_cast<size_t>(written) != produced)
-        Fail("the length returned is not the output's", record.data(), length);
+    const int written = DecodeLine(record.data(), out.get(), encoding);
+    if (written < 0 || static_cast<size_t>(written) > room)
+        Fail("the length returned is out of bounds", record.data(), length);
+    const auto produced = static_cast<size_t>(written);
+    if (std::memchr(out.get(), 0, produced) != nullptr)
+        Fail("a NUL in the output would cut the record", record.data(), length);
 
     if (g_bLineDone != 1) Fail("g_bLineDone not set", record.data(), length);
-    if (produced > length) Fail("output longer than the record", record.data(), length);
+    if (&encoding != &kUtf8Output && produced > length)
+        Fail("output longer than the record", record.data(), length);
     if (length > 0 && record[length - 1] == '\n' && (produced == 0 || out[produced - 1] != '\n'))
         Fail("the line end was lost", record.data(), length);
     for (unsigned char c = 1; c < 0x20; ++c)
-        if (CountOf(out.data(), produced, c) > CountOf(record.data(), length, c))
+        if (CountOf(out.get(), produced, c) > CountOf(record.data(), length, c))
             Fail("a control byte appeared that the record did not hold", record.data(), length);
+    // Escapes never produce invalid UTF-8: only a record's own raw bytes can.
+    if (&encoding == &kUtf8Output && IsAscii(record.data(), length) &&
+        !IsValidUtf8(out.get(), produced))
+        Fail("invalid UTF-8 from a record of ASCII bytes", record.data(), length);
     return 0;
 }

@@ -33,7 +33,7 @@ struct ExpectedControl {
     int x, y, cx, cy;
 };
 
-TEST(ResourceTables, FormHasItsTwelveControlsInTabOrder) {
+TEST(ResourceTables, FormHasItsControlsInTabOrder) {
     const ExpectedControl expected[] = {
         {"Static", "出力ファイルパス：", kStatic, kChild | SS_LEFT | WS_GROUP | SS_CENTERIMAGE, 13,
          16, 56, 9},
@@ -41,6 +41,8 @@ TEST(ResourceTables, FormHasItsTwelveControlsInTabOrder) {
         {"Button", "ShiftJIS", IDC_CODE_SJIS, kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
          30, 83, 41, 14},
         {"Button", "EUC", IDC_CODE_EUC, kChild | BS_AUTORADIOBUTTON | WS_TABSTOP, 30, 103, 41, 14},
+        {"Button", "UTF-8", IDC_CODE_UTF8, kChild | BS_AUTORADIOBUTTON | WS_TABSTOP, 30, 116, 41,
+         12},
         {"Button", "出力日本語コード", IDC_CODE_GROUP, kChild | BS_GROUPBOX | WS_GROUP, 18, 71, 67,
          58},
         {"Button", "ＨＴＭＬファイルとfavicon.icoファイルのみ出力する。", IDC_HTML_ONLY,

@@ -84,7 +84,7 @@ TEST_F(BatchEngine, WritesWhatTheWindowWritesForEveryLogAndSetting) {
     ASSERT_GT(logs[0].second.size(), 100000u);
 
     for (const auto& [name, log] : logs)
-        for (const char outCode : {kOutCodeSjis, kOutCodeEuc})
+        for (const char outCode : {kOutCodeSjis, kOutCodeEuc, kOutCodeUtf8})
             for (const char filter : {'\0', kFilterHtmlOnly})
                 for (const bool eucKana : {false, true}) {
                     g_RunSettings.cOutCode = outCode;

@@ -133,6 +133,18 @@ TEST_F(RunFixture, CountsRecordsPastTwoToTheThirtyOne) {
     EXPECT_EQ(ReadFile("access_log.txt"), "a\r\nb\r\nc\r\n");
 }
 
+TEST_F(RunFixture, WritesUtf8OutputLongerThanTheRecord) {
+    // The longest record, of literal Shift_JIS pairs: UTF-8 writes half as much again.
+    std::string record = "q=%82%A0";
+    std::string expected = "q=\xE3\x81\x82";
+    while (record.size() + 2 <= 65534) {
+        record += "\x82\xA2";
+        expected += "\xE3\x81\x84";
+    }
+    g_RunSettings.cOutCode = 'w';
+    EXPECT_EQ(ConvertLog(record + "\n"), expected + "\r\n");
+}
+
 TEST_F(RunFixture, DropsNulBytesInsteadOfCuttingRecords) {
     EXPECT_EQ(ConvertLog(std::string("ab\0cd\n", 6) + std::string(100, '\0') + "next\n"),
               "abcd\r\nnext\r\n");

@@ -1,0 +1,124 @@
+#include "decode/output_encoding.h"
+
+#include "decode/code_table.h"
+#include "decode/run_settings.h"
+#include "decode/sjis_reader.h"
+#include "decode/utf8_encoding.h"
+
+namespace {
+
+constexpr unsigned kEucTopBits = 0x80;   // the 7-bit JIS bytes with their top bits set
+constexpr unsigned kEucKanaLead = 0x8E;  // EUC-JP single shift 2: a half-width katakana follows
+constexpr unsigned kLastLeadWithEucForm = 0xEF;   // leads F0-FC are user-defined
+constexpr unsigned kFirstKana = 0xA1;             // half-width katakana A1-DF are ...
+constexpr unsigned kFirstKanaCodePoint = 0xFF61;  // ... U+FF61-U+FF9F
+constexpr unsigned kLastTableCodePoint = 0xFFFF;  // the code table holds 16-bit code points
+
+void Put(unsigned char* out, int* produced, unsigned b) {
+    out[(*produced)++] = static_cast<unsigned char>(b);
+}
+
+// Code points that Windows and Mac keyboards send for a JIS character whose table entry
+// holds another code point.
+struct JisTwin {
+    unsigned from;
+    unsigned to;
+};
+constexpr JisTwin kJisTwins[] = {
+    {0xFF5E, 0x301C}, {0x2225, 0x2016}, {0xFF0D, 0x2212}, {0xFFE0, 0x00A2},
+    {0xFFE1, 0x00A3}, {0xFFE2, 0x00AC}, {0x2014, 0x2015},
+};
+
+using UnicodeLookup = int (*)(unsigned char, unsigned char, unsigned char*, int*);
+
+int LookUp(UnicodeLookup lookUp, unsigned codePoint, unsigned char* out, int* produced) {
+    const auto high = static_cast<unsigned char>(codePoint >> 8);
+    const auto low = static_cast<unsigned char>(codePoint & 0xFF);
+    return lookUp(high, low, out, produced);
+}
+
+// A code point through one of the table's Unicode lookups, or through its JIS twin.
+int LookUpWithTwin(UnicodeLookup lookUp, unsigned codePoint, unsigned char* out, int* produced) {
+    if (codePoint > kLastTableCodePoint) return 0;
+    if (LookUp(lookUp, codePoint, out, produced)) return 1;
+    for (const JisTwin& twin : kJisTwins)
+        if (twin.from == codePoint) return LookUp(lookUp, twin.to, out, produced);
+    return 0;
+}
+
+namespace shift_jis {
+
+int WriteCodePoint(unsigned codePoint, unsigned char* out, int* produced) {
+    return LookUpWithTwin(UnicodeToSjis, codePoint, out, produced);
+}
+
+int WriteSjis(unsigned char lead, unsigned char trail, unsigned char* out, int* produced) {
+    Put(out, produced, lead);
+    Put(out, produced, trail);
+    return 1;
+}
+
+int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
+    Put(out, produced, kana);
+    return 1;
+}
+
+}  // namespace shift_jis
+
+namespace euc_jp {
+
+int WriteCodePoint(unsigned codePoint, unsigned char* out, int* produced) {
+    return LookUpWithTwin(UnicodeToEuc, codePoint, out, produced);
+}
+
+int WriteJis(unsigned char row, unsigned char cell, unsigned char* out, int* produced) {
+    Put(out, produced, row | kEucTopBits);
+    Put(out, produced, cell | kEucTopBits);
+    return 1;
+}
+
+int WriteSjis(unsigned char lead, unsigned char trail, unsigned char* out, int* produced) {
+    if (lead > kLastLeadWithEucForm) return 0;
+    SjisToEuc(lead, trail, out + *produced);
+    *produced += 2;
+    return 1;
+}
+
+int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
+    Put(out, produced, kEucKanaLead);
+    Put(out, produced, kana);
+    return 1;
+}
+
+}  // namespace euc_jp
+
+namespace utf8 {
+
+int WriteCodePoint(unsigned codePoint, unsigned char* out, int* produced) {
+    const int length = EncodeUtf8(codePoint, out + *produced);
+    *produced += length;
+    return length > 0;
+}
+
+int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
+    return WriteCodePoint(kFirstKanaCodePoint + (kana - kFirstKana), out, produced);
+}
+
+}  // namespace utf8
+
+}  // namespace
+
+const OutputEncoding kShiftJisOutput = {kOutCodeSjis, shift_jis::WriteCodePoint, JisToSjis,
+                                        shift_jis::WriteSjis, shift_jis::WriteKana};
+const OutputEncoding kEucJpOutput = {kOutCodeEuc, euc_jp::WriteCodePoint, euc_jp::WriteJis,
+                                     euc_jp::WriteSjis, euc_jp::WriteKana};
+const OutputEncoding kUtf8Output = {kOutCodeUtf8, utf8::WriteCodePoint, JisToUtf8, SjisToUtf8,
+                                    utf8::WriteKana};
+
+const OutputEncoding& OutputEncodingFor(char code) {
+    static const OutputEncoding* const kEncodings[] = {&kShiftJisOutput, &kEucJpOutput,
+                                                       &kUtf8Output};
+    for (const OutputEncoding* encoding : kEncodings)
+        if (encoding->code == code) return *encoding;
+    return kShiftJisOutput;
+}
