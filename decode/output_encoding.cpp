@@ -123,6 +123,7 @@ int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
 
 }  // namespace
 
+// In the order of the fields: settings byte, code point, JIS pair, Shift_JIS pair, katakana.
 const OutputEncoding kShiftJisOutput = {kOutCodeSjis, LookUpWithTwin<UnicodeToSjis>, JisToSjis,
                                         shift_jis::WriteSjis, shift_jis::WriteKana};
 const OutputEncoding kEucJpOutput = {kOutCodeEuc, LookUpWithTwin<UnicodeToEuc>, euc_jp::WriteJis,
