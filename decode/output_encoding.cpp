@@ -29,28 +29,47 @@ constexpr JisTwin kJisTwins[] = {
     {0xFFE1, 0x00A3}, {0xFFE2, 0x00AC}, {0x2014, 0x2015},
 };
 
+// The twins lie in two small ranges; a code point outside them (kana and kanji) needs one
+// lookup only.
+constexpr bool MayHaveTwin(unsigned codePoint) {
+    return (codePoint >= 0x2014 && codePoint <= 0x2225) || codePoint >= 0xFF0D;
+}
+
+constexpr bool EveryTwinInItsRange() {
+    for (const JisTwin& twin : kJisTwins)
+        if (!MayHaveTwin(twin.from)) return false;
+    return true;
+}
+static_assert(EveryTwinInItsRange(), "MayHaveTwin must cover every twin");
+
 using UnicodeLookup = int (*)(unsigned char, unsigned char, unsigned char*, int*);
 
-int LookUp(UnicodeLookup lookUp, unsigned codePoint, unsigned char* out, int* produced) {
+template <UnicodeLookup lookUp>
+int LookUp(unsigned codePoint, unsigned char* out, int* produced) {
     const auto high = static_cast<unsigned char>(codePoint >> 8);
     const auto low = static_cast<unsigned char>(codePoint & 0xFF);
     return lookUp(high, low, out, produced);
 }
 
-// A code point through one of the table's Unicode lookups, or through its JIS twin.
-int LookUpWithTwin(UnicodeLookup lookUp, unsigned codePoint, unsigned char* out, int* produced) {
-    if (codePoint > kLastTableCodePoint) return 0;
-    if (LookUp(lookUp, codePoint, out, produced)) return 1;
+// The few code points that may have a twin: looked up as they are, then through the twin.
+// Kept out of line so that the common path below is a plain jump to the lookup.
+template <UnicodeLookup lookUp>
+[[gnu::noinline]] int LookUpOrTwin(unsigned codePoint, unsigned char* out, int* produced) {
+    if (LookUp<lookUp>(codePoint, out, produced)) return 1;
     for (const JisTwin& twin : kJisTwins)
-        if (twin.from == codePoint) return LookUp(lookUp, twin.to, out, produced);
+        if (twin.from == codePoint) return LookUp<lookUp>(twin.to, out, produced);
     return 0;
 }
 
-namespace shift_jis {
-
-int WriteCodePoint(unsigned codePoint, unsigned char* out, int* produced) {
-    return LookUpWithTwin(UnicodeToSjis, codePoint, out, produced);
+// A code point through one of the table's Unicode lookups, or through its JIS twin.
+template <UnicodeLookup lookUp>
+int LookUpWithTwin(unsigned codePoint, unsigned char* out, int* produced) {
+    if (codePoint > kLastTableCodePoint) return 0;
+    if (MayHaveTwin(codePoint)) return LookUpOrTwin<lookUp>(codePoint, out, produced);
+    return LookUp<lookUp>(codePoint, out, produced);
 }
+
+namespace shift_jis {
 
 int WriteSjis(unsigned char lead, unsigned char trail, unsigned char* out, int* produced) {
     Put(out, produced, lead);
@@ -66,10 +85,6 @@ int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
 }  // namespace shift_jis
 
 namespace euc_jp {
-
-int WriteCodePoint(unsigned codePoint, unsigned char* out, int* produced) {
-    return LookUpWithTwin(UnicodeToEuc, codePoint, out, produced);
-}
 
 int WriteJis(unsigned char row, unsigned char cell, unsigned char* out, int* produced) {
     Put(out, produced, row | kEucTopBits);
@@ -108,17 +123,21 @@ int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
 
 }  // namespace
 
-const OutputEncoding kShiftJisOutput = {kOutCodeSjis, shift_jis::WriteCodePoint, JisToSjis,
+// In the order of the fields: settings byte, code point, JIS pair, Shift_JIS pair, katakana.
+const OutputEncoding kShiftJisOutput = {kOutCodeSjis, LookUpWithTwin<UnicodeToSjis>, JisToSjis,
                                         shift_jis::WriteSjis, shift_jis::WriteKana};
-const OutputEncoding kEucJpOutput = {kOutCodeEuc, euc_jp::WriteCodePoint, euc_jp::WriteJis,
+const OutputEncoding kEucJpOutput = {kOutCodeEuc, LookUpWithTwin<UnicodeToEuc>, euc_jp::WriteJis,
                                      euc_jp::WriteSjis, euc_jp::WriteKana};
 const OutputEncoding kUtf8Output = {kOutCodeUtf8, utf8::WriteCodePoint, JisToUtf8, SjisToUtf8,
                                     utf8::WriteKana};
 
 const OutputEncoding& OutputEncodingFor(char code) {
-    static const OutputEncoding* const kEncodings[] = {&kShiftJisOutput, &kEucJpOutput,
-                                                       &kUtf8Output};
-    for (const OutputEncoding* encoding : kEncodings)
-        if (encoding->code == code) return *encoding;
-    return kShiftJisOutput;
+    switch (code) {
+        case kOutCodeEuc:
+            return kEucJpOutput;
+        case kOutCodeUtf8:
+            return kUtf8Output;
+        default:
+            return kShiftJisOutput;
+    }
 }

@@ -1,5 +1,6 @@
 #include "decode/utf8_reader.h"
 
+#include <array>
 #include <cstring>
 
 #include "decode/escape.h"
@@ -10,41 +11,53 @@ constexpr int kEscapeBytes = 3;
 constexpr int kFirstContinuation = 0x80;
 constexpr int kLastContinuation = 0xBF;
 
-// What a lead byte allows: the length of its sequence and the range of the byte after it,
-// narrower than a continuation's where that rules out overlong forms, surrogates and code
-// points past U+10FFFF.
+// What a lead byte allows: the length of its sequence in escapes and the range of the byte
+// after it, narrower than a continuation's where that rules out overlong forms, surrogates and
+// code points past U+10FFFF.
 struct LeadRule {
-    int length;  // 0: no lead of a three- or four-byte sequence
-    int secondFirst;
-    int secondLast;
+    unsigned char length;  // 0: no lead of a three- or four-byte sequence
+    unsigned char secondFirst;
+    unsigned char secondLast;
 };
 
-LeadRule RuleOf(int lead) {
-    if (lead == 0xE0) return {3, 0xA0, 0xBF};
-    if (lead == 0xED) return {3, 0x80, 0x9F};
-    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
-    if (lead == 0xF0) return {4, 0x90, 0xBF};
-    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
-    if (lead == 0xF4) return {4, 0x80, 0x8F};
-    return {0, 0, 0};
+using LeadRules = std::array<LeadRule, 256>;
+
+constexpr LeadRules BuildLeadRules() {
+    LeadRules rules{};
+    for (int lead = 0xE0; lead <= 0xEF; ++lead) rules[lead] = {3, 0x80, 0xBF};
+    rules[0xE0].secondFirst = 0xA0;
+    rules[0xED].secondLast = 0x9F;
+    for (int lead = 0xF0; lead <= 0xF4; ++lead) rules[lead] = {4, 0x80, 0xBF};
+    rules[0xF0].secondFirst = 0x90;
+    rules[0xF4].secondLast = 0x8F;
+    return rules;
 }
+
+constexpr LeadRules kLeadRules = BuildLeadRules();
+
+bool IsContinuation(int b) { return b >= kFirstContinuation && b <= kLastContinuation; }
 
 // The input length of the UTF-8 group at p (9 or 12 bytes) and its code point, or 0 unless
 // it is three or four escapes forming a real sequence.
 int ReadGroup(const unsigned char* p, unsigned* codePoint) {
     const int lead = EscapeByte(p);
-    const LeadRule rule = RuleOf(lead);
+    if (lead < 0) return 0;
+    const LeadRule rule = kLeadRules[static_cast<size_t>(lead)];
     if (rule.length == 0) return 0;
-    unsigned value = static_cast<unsigned>(lead) & (rule.length == 3 ? 0x0F : 0x07);
-    for (int k = 1; k < rule.length; ++k) {
-        const int b = EscapeByte(p + k * kEscapeBytes);
-        const int first = k == 1 ? rule.secondFirst : kFirstContinuation;
-        const int last = k == 1 ? rule.secondLast : kLastContinuation;
-        if (b < first || b > last) return 0;
-        value = value << 6 | (static_cast<unsigned>(b) & 0x3F);
+    const int b1 = EscapeByte(p + kEscapeBytes);
+    if (b1 < rule.secondFirst || b1 > rule.secondLast) return 0;
+    const int b2 = EscapeByte(p + 2 * kEscapeBytes);
+    if (!IsContinuation(b2)) return 0;
+    const unsigned tail = static_cast<unsigned>(b1 & 0x3F) << 6 | static_cast<unsigned>(b2 & 0x3F);
+    if (rule.length == 3) {
+        *codePoint = static_cast<unsigned>(lead & 0x0F) << 12 | tail;
+        return 3 * kEscapeBytes;
     }
-    *codePoint = value;
-    return rule.length * kEscapeBytes;
+    const int b3 = EscapeByte(p + 3 * kEscapeBytes);
+    if (!IsContinuation(b3)) return 0;
+    *codePoint =
+        static_cast<unsigned>(lead & 0x07) << 18 | tail << 6 | static_cast<unsigned>(b3 & 0x3F);
+    return 4 * kEscapeBytes;
 }
 
 }  // namespace
@@ -55,18 +68,19 @@ int ProbeUtf8Run(const unsigned char* p) {
 
 int ReadUtf8Run(const unsigned char* p, unsigned char* out, const OutputEncoding& encoding,
                 ReaderResult* result) {
-    result->consumed = 0;
-    result->produced = 0;
+    int consumed = 0;  // kept apart from *result: the writers' byte stores could alias it
+    int produced = 0;
     for (;;) {
-        const unsigned char* group = p + result->consumed;
+        const unsigned char* group = p + consumed;
         unsigned codePoint = 0;
         const int length = ReadGroup(group, &codePoint);
         if (length == 0) break;
-        if (!encoding.writeCodePoint(codePoint, out, &result->produced)) {
-            std::memcpy(out + result->produced, group, static_cast<size_t>(length));
-            result->produced += length;
+        if (!encoding.writeCodePoint(codePoint, out, &produced)) {
+            std::memcpy(out + produced, group, static_cast<size_t>(length));
+            produced += length;
         }
-        result->consumed += length;
+        consumed += length;
     }
-    return result->consumed > 0;
+    *result = {consumed, produced};
+    return consumed > 0;
 }
