@@ -5,15 +5,17 @@
 
 #include "decode/run_settings.h"
 
-namespace {
-
 // A marker and the index of a byte in it that is rare in access logs: the search looks for
 // that byte with memchr and compares the marker around it, which is several times cheaper
-// per record than a general substring search.
-struct Marker {
+// than a general substring search.
+struct FilterMarker {
     std::string_view text;
     size_t anchor;
 };
+
+namespace {
+
+using Marker = FilterMarker;
 
 const Marker kPageRequestMarkers[] = {
     {"GET /favicon.ico", 7}, {".html HTTP/", 6}, {".htm HTTP/", 5},
@@ -25,21 +27,27 @@ const Marker kDroppedRequestMarkers[] = {
     {"GET /NULL.", 6},   // the upper-case U
 };
 
-bool Contains(const char* record, size_t length, const Marker& marker) {
+// Where the marker first stands whole in [from, end), or null.
+const char* Find(const char* from, const char* end, const Marker& marker) {
     const size_t size = marker.text.size();
-    if (length < size) return false;
+    if (static_cast<size_t>(end - from) < size) return nullptr;
     const char anchor = marker.text[marker.anchor];
     // The anchor can stand from marker.anchor up to the last place the whole marker fits.
-    const char* from = record + marker.anchor;
-    const char* const last = record + (length - size) + marker.anchor;
-    while (from <= last) {
-        const char* hit = static_cast<const char*>(
-            std::memchr(from, anchor, static_cast<size_t>(last - from) + 1));
-        if (hit == nullptr) return false;
-        if (std::memcmp(hit - marker.anchor, marker.text.data(), size) == 0) return true;
-        from = hit + 1;
+    const char* at = from + marker.anchor;
+    const char* const last = end - size + marker.anchor;
+    while (at <= last) {
+        const char* hit =
+            static_cast<const char*>(std::memchr(at, anchor, static_cast<size_t>(last - at) + 1));
+        if (hit == nullptr) return nullptr;
+        if (std::memcmp(hit - marker.anchor, marker.text.data(), size) == 0)
+            return hit - marker.anchor;
+        at = hit + 1;
     }
-    return false;
+    return nullptr;
+}
+
+bool Contains(const char* record, size_t length, const Marker& marker) {
+    return Find(record, record + length, marker) != nullptr;
 }
 
 template <size_t N>
@@ -66,21 +74,19 @@ BufferRecordFilter::BufferRecordFilter(const char* text, size_t length, char fil
     : end_(text + length), htmlOnly_(filter == kFilterHtmlOnly) {
     const Marker* markers = htmlOnly_ ? MarkersOf(kPageRequestMarkers, &count_)
                                       : MarkersOf(kDroppedRequestMarkers, &count_);
-    for (size_t k = 0; k < count_; ++k) cursors_[k] = {markers[k].text, nullptr};
+    for (size_t k = 0; k < count_; ++k) cursors_[k] = {&markers[k], nullptr};
 }
 
 int BufferRecordFilter::Passes(const char* record, size_t length) {
     bool found = false;
     for (size_t k = 0; k < count_ && !found; ++k) {
         Cursor& cursor = cursors_[k];
-        const std::string_view marker = cursor.marker;
         if (cursor.next == nullptr || cursor.next < record) {
-            const void* hit =
-                memmem(record, static_cast<size_t>(end_ - record), marker.data(), marker.size());
-            cursor.next = hit != nullptr ? static_cast<const char*>(hit) : end_;
+            const char* hit = Find(record, end_, *cursor.marker);
+            cursor.next = hit != nullptr ? hit : end_;
         }
         // A marker holds no LF, so a place found lies inside one record.
-        found = cursor.next != end_ && cursor.next + marker.size() <= record + length;
+        found = cursor.next != end_ && cursor.next + cursor.marker->text.size() <= record + length;
     }
     return htmlOnly_ ? found : !found;
 }

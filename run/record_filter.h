@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 // 1 when the record (its `length` bytes, no NUL among them) reaches the output: with filter
 // "h" only page requests do, otherwise every record but those of the two worms
 // ("SEARCH /\x", "GET /NULL."). The markers are case-sensitive and may stand anywhere.
 int PassesRecordFilter(const char* record, size_t length, char filter);
+
+// A marker of the filter, and the rare byte it is searched by.
+struct FilterMarker;
 
 // The same filter over a buffer of whole lines, asked record by record in their order. Each
 // marker is searched through the buffer and its next place remembered, so a record costs a
@@ -21,9 +23,10 @@ class BufferRecordFilter {
 
   private:
     struct Cursor {
-        std::string_view marker;
-        const char*
-            next;  // where the marker stands next, at or after the last record asked; or end
+        const FilterMarker* marker;
+        // Where the marker stands next, at or after the last record asked; end_ when nowhere,
+        // null before the first search.
+        const char* next;
     };
     static constexpr size_t kMaxMarkers = 5;
 
