@@ -25,7 +25,13 @@ int ParseField(const unsigned char* p) {
     return value;
 }
 
-bool IsCharacter(int unicode) { return unicode > 0 && !InRange(unicode, 0xD800, 0xDFFF); }
+// Every character of the table lies beyond ASCII: UTF-8 output writes this column as it
+// stands, and an ASCII code point there would put a line end or a control into a record.
+constexpr int kFirstNonAscii = 0x80;
+
+bool IsCharacter(int unicode) {
+    return unicode >= kFirstNonAscii && !InRange(unicode, 0xD800, 0xDFFF);
+}
 
 bool IsJisCode(int jis) { return InRange(jis >> 8, 0x21, 0x7E) && InRange(jis & 0xFF, 0x21, 0x7E); }
 

@@ -57,6 +57,8 @@ TEST(CodeTableCheck, NamesTheFirstBadRecordOfEveryKindOfDamage) {
         {"a JIS column that is a control pair", WithRecord(kHiraganaA, "30420A1B82A0"), kHiraganaA},
         {"JIS byte past 7E", WithRecord(3, "300221A38142"), 3},
         {"Unicode 0000", WithRecord(5, "000021258144"), 5},
+        {"an ASCII code point, a line end in UTF-8", WithRecord(kHiraganaA, "000A242282A0"),
+         kHiraganaA},
         {"a surrogate", WithRecord(6, "D80021268145"), 6},
         {"Shift_JIS lead outside 81-9F, E0-FC", WithRecord(7, "300721277F46"), 7},
         {"Shift_JIS trail 7F", WithRecord(8, "30082128817F"), 8},
