@@ -70,6 +70,7 @@ bool ConvertChunk(Chunk* chunk, const BatchSettings& settings) {
         return false;
     const unsigned char* const end = text + length;
     BufferRecordFilter filter(reinterpret_cast<const char*>(text), length, settings.filter);
+    const OutputEncoding& encoding = OutputEncodingFor(settings.outCode);
     for (unsigned char* record = text; record != end;) {
         unsigned char* lf = static_cast<unsigned char*>(
             std::memchr(record, kLf, static_cast<size_t>(end - record)));
@@ -89,7 +90,7 @@ bool ConvertChunk(Chunk* chunk, const BatchSettings& settings) {
             }
             unsigned char* const out = chunk->out.get() + chunk->outLength;
             g_bLineDone = 0;
-            const int decoded = DecodeLine(record, out, settings.outCode);
+            const int decoded = DecodeLine(record, out, encoding);
             chunk->outLength += ExpandLineEnd(out, static_cast<size_t>(decoded));
             if (settings.pauseMs > 0) Sleep(settings.pauseMs);
         }
