@@ -11,6 +11,7 @@
 #include "platform/framework/win_main.h"
 #include "platform/terminal/terminal.h"
 #include "res/version.h"
+#include "run/pause_option.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 
 #include <iterator>
 
+#include "app/run/run_messages.h"
+#include "app/run_settings.h"
 #include "app/share_read.h"
 #include "platform/framework/window_styles.h"
 #include "res/resource.h"
-#include "run/run_constants.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -55,7 +56,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-void CMainFrame::OnConvertAndSave() { m_run.Start(); }
+void CMainFrame::OnConvertAndSave() { m_run.Start(g_RunSettings); }
 
 LRESULT CMainFrame::OnOpenFiles(WPARAM, LPARAM) {
     m_run.OpenFiles();

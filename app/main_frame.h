@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "app/run/conversion_run.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/status_bar.h"
-#include "run/conversion_run.h"
 
 class CMainFrame : public CFrameWnd, private RunHost {
     DECLARE_DYNCREATE(CMainFrame)

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
-#include "decode/run_settings.h"
+#include "app/run_settings.h"
+#include "decode/output_encoding.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/frame_wnd.h"
 #include "res/resource.h"
+#include "run/record_filter.h"
 
 IMPLEMENT_DYNCREATE(CMarovaneView, CFormView)
 

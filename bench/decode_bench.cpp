@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,15 @@ const std::string& ShippedTable() {
     return table;
 }
 
-void LoadTable() {
-    const std::string& table = ShippedTable();
-    IndexCodeTable(reinterpret_cast<const unsigned char*>(table.data()), table.size());
+const CodeTable& LoadTable() {
+    static const std::unique_ptr<CodeTable> index = [] {
+        auto loaded = std::make_unique<CodeTable>();
+        const std::string& table = ShippedTable();
+        IndexCodeTable(reinterpret_cast<const unsigned char*>(table.data()), table.size(),
+                       loaded.get());
+        return loaded;
+    }();
+    return *index;
 }
 
 const char kAsciiRecord[] =
@@ -42,13 +49,12 @@ const char kEucRecord[] =
     "%A5%EB&c=%C6%FC%CB%DC%B8%EC%A4%CE%B8%A1%BA%F7 HTTP/1.1\" 200 5120 \"-\" \"Mozilla/5.0\"\n";
 
 void BM_DecodeLine(benchmark::State& state, const char* record, char outCode) {
-    LoadTable();
+    DecodeContext context = MakeDecodeContext(LoadTable(), outCode, false);
     const std::string text(record);
     std::vector<unsigned char> in(text.begin(), text.end());
-    in.resize(in.size() + 16, 0);
     std::vector<unsigned char> out(MaxDecodedLength(in.size()), 0);
     for (auto _ : state) {
-        DecodeLine(in.data(), out.data(), outCode);
+        DecodeLine(in.data(), in.size(), out.data(), &context);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -68,7 +74,7 @@ BENCHMARK_CAPTURE(BM_DecodeLine, euc_to_utf8, kEucRecord, 'w');
 
 // Argument: the record number of the character looked up; the cost must not depend on it.
 void BM_UnicodeToSjis(benchmark::State& state) {
-    LoadTable();
+    const CodeTable& index = LoadTable();
     const std::string& table = ShippedTable();
     const size_t at = static_cast<size_t>(state.range(0)) * kCodeTableRecordSize;
     const auto high = static_cast<unsigned char>(std::stoi(table.substr(at, 2), nullptr, 16));
@@ -76,28 +82,29 @@ void BM_UnicodeToSjis(benchmark::State& state) {
     unsigned char out[2];
     for (auto _ : state) {
         int produced = 0;
-        benchmark::DoNotOptimize(UnicodeToSjis(high, low, out, &produced));
+        benchmark::DoNotOptimize(UnicodeToSjis(index, high, low, out, &produced));
     }
 }
 BENCHMARK(BM_UnicodeToSjis)->Arg(0)->Arg(kCodeTableRecords / 2)->Arg(kCodeTableRecords - 1);
 
 void BM_JisToSjis(benchmark::State& state) {
-    LoadTable();
+    const CodeTable& index = LoadTable();
     const auto row = static_cast<unsigned char>(state.range(0) >> 8);
     const auto cell = static_cast<unsigned char>(state.range(0) & 0xFF);
     unsigned char out[2];
     for (auto _ : state) {
         int produced = 0;
-        benchmark::DoNotOptimize(JisToSjis(row, cell, out, &produced));
+        benchmark::DoNotOptimize(JisToSjis(index, row, cell, out, &produced));
     }
 }
 BENCHMARK(BM_JisToSjis)->Arg(0x2121)->Arg(0x4021)->Arg(0x7426);
 
 void BM_IndexCodeTable(benchmark::State& state) {
     const std::string& table = ShippedTable();
+    auto index = std::make_unique<CodeTable>();
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            IndexCodeTable(reinterpret_cast<const unsigned char*>(table.data()), table.size()));
+        benchmark::DoNotOptimize(IndexCodeTable(
+            reinterpret_cast<const unsigned char*>(table.data()), table.size(), index.get()));
 }
 BENCHMARK(BM_IndexCodeTable);
 

@@ -18,7 +18,6 @@
 #include "cli/output_file.h"
 #include "cli/progress_line.h"
 #include "decode/code_table.h"
-#include "decode/run_settings.h"
 #include "res/version.h"
 #include "run/batch_engine.h"
 #include "run/code_table_loader.h"
@@ -57,30 +56,33 @@ bool IsSameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Loads the code table once for every log. False after saying why.
-bool LoadTable(const std::string& path) {
-    std::unique_ptr<unsigned char[]> image(new (std::nothrow) unsigned char[kCodeTableImageSize]());
-    if (!image) {
+// Loads the code table once for every log. Null after saying why.
+std::unique_ptr<CodeTable> LoadTable(const std::string& path) {
+    std::unique_ptr<CodeTable> table(new (std::nothrow) CodeTable);
+    if (!table) {
         Complain("code table", std::strerror(ENOMEM));
-        return false;
+        return nullptr;
     }
     TableLoadDetails details;
-    switch (LoadCodeTable(path, image.get(), &details)) {
+    switch (LoadCodeTable(path, table.get(), &details)) {
         case TableLoad::kLoaded:
-            return true;
+            return table;
+        case TableLoad::kNoMemory:
+            Complain(details.usedPath, std::strerror(ENOMEM));
+            return nullptr;
         case TableLoad::kMissing:
         case TableLoad::kUnreadable:
             Complain(details.usedPath, std::strerror(details.errnum));
-            return false;
+            return nullptr;
         case TableLoad::kShort:
             Complain(details.usedPath, "the code table is too short");
-            return false;
+            return nullptr;
         case TableLoad::kDamaged:
             Complain(details.usedPath,
                      "the code table is damaged at record " + std::to_string(details.badRecord));
-            return false;
+            return nullptr;
     }
-    return false;
+    return nullptr;
 }
 
 // A log open for reading, closed with it unless it is standard input.
@@ -119,9 +121,11 @@ class LogFile {
 
 class Converter {
   public:
-    Converter(const ConvOptions& options, unsigned jobs) : options_(options), jobs_(jobs) {
+    Converter(const ConvOptions& options, const CodeTable& table, unsigned jobs)
+        : options_(options), table_(table), jobs_(jobs) {
         settings_.outCode = options.outCode;
         settings_.filter = options.htmlOnly ? kFilterHtmlOnly : 0;
+        settings_.eucKana = options.eucKana;
         settings_.pauseMs = options.pauseMs;
     }
 
@@ -149,7 +153,7 @@ class Converter {
 
         ProgressLine progress(!options_.quiet && isatty(STDERR_FILENO), log.Size());
         const BatchOutcome outcome = RunBatch(
-            *source, outFd, settings_, jobs_,
+            *source, outFd, settings_, table_, jobs_,
             [&progress](int64_t records, int64_t bytes) { progress.Update(records, bytes); });
         progress.Finish("");
         switch (outcome.failure) {
@@ -184,8 +188,9 @@ class Converter {
     }
 
     const ConvOptions& options_;
+    const CodeTable& table_;
     unsigned jobs_;
-    BatchSettings settings_;
+    RecordSettings settings_;
 };
 
 // The output is written on a thread of its own, beside the converting ones: one converting
@@ -222,13 +227,11 @@ int main(int argc, char** argv) {
         if (isatty(STDIN_FILENO)) return UsageError("no LOG given");
         options.logs.emplace_back(kStandardStream);
     }
-    g_RunSettings.cOutCode = options.outCode;
-    g_RunSettings.cFilter = options.htmlOnly ? kFilterHtmlOnly : 0;
-    g_RunSettings.bEucKana = options.eucKana;
-    if (!LoadTable(options.codeTable)) return kExitFailed;
+    const std::unique_ptr<CodeTable> table = LoadTable(options.codeTable);
+    if (!table) return kExitFailed;
 
     RemoveTemporaryFilesOnSignals();
-    Converter converter(options, options.jobs > 0 ? options.jobs : DefaultJobs());
+    Converter converter(options, *table, options.jobs > 0 ? options.jobs : DefaultJobs());
     bool allConverted = true;
     for (const std::string& log : options.logs) allConverted &= converter.Convert(log);
     return allConverted ? 0 : kExitFailed;

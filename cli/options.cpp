@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "run/run_options.h"
+#include "run/pause_option.h"
 
 const char kConvUsage[] =
     "Usage: marovane-conv [OPTION]... [LOG]...\n"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/run_settings.h"
+#include "decode/output_encoding.h"
 
 // What the command line of marovane-conv asks for.
 struct ConvOptions {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // The code table: for each JIS X 0208 character its Unicode code point, JIS code and
 // Shift_JIS code, as 6879 records of 12 upper-case hex digits ("3042242282A0" is あ).
@@ -11,23 +12,39 @@ constexpr int kCodeTableBytes =
     kCodeTableRecords * kCodeTableRecordSize;               // 82548, read from the file
 constexpr int kCodeTableImageSize = kCodeTableBytes + 100;  // with a zero tail
 
-// Builds the lookup index over an image of `size` bytes, replacing any earlier one, and returns
-// the number of whole records it saw. Keys match as the table's first-match scan does: a record
-// whose key is not four upper-case hex digits is never found, and a later duplicate never wins.
-// The image is not kept; reads stay within `size` bytes whatever the image holds.
-int IndexCodeTable(const unsigned char* image, size_t size);
+// The table's lookups, indexed by key once per load, so that a lookup is one load whatever the
+// record's position. About 1 MiB: the caller allocates it (zero-filled) and passes it on.
+struct CodeTable {
+    static constexpr int kKeys = 0x10000;
 
-// Forgets the index: every lookup then finds nothing.
-void ClearCodeTableIndex();
+    // Two result bytes, high first; a value with a zero byte is absent.
+    uint16_t unicodeToEuc[kKeys];
+    uint16_t unicodeToSjis[kKeys];
+    uint16_t jisToSjis[kKeys];
+    // UTF-8 bytes from the high end down, their count in the top byte; a count of 0 is absent.
+    uint32_t jisToUtf8[kKeys];
+    uint32_t sjisToUtf8[kKeys];
+};
+
+// Builds the lookups over an image of `size` bytes into `table`, replacing what it held, and
+// returns the number of whole records it saw. Keys match as the table's first-match scan does:
+// a record whose key is not four upper-case hex digits is never found, and a later duplicate
+// never wins. The image is not kept; reads stay within `size` bytes whatever the image holds.
+int IndexCodeTable(const unsigned char* image, size_t size, CodeTable* table);
 
 // Each lookup writes the two bytes of the character at out + *produced, adds 2 to *produced
 // and returns 1; when the table does not hold the character (or its result column is not
 // hex) it writes nothing and returns 0.
-int UnicodeToEuc(unsigned char high, unsigned char low, unsigned char* out, int* produced);
-int UnicodeToSjis(unsigned char high, unsigned char low, unsigned char* out, int* produced);
-int JisToSjis(unsigned char row, unsigned char cell, unsigned char* out, int* produced);
+int UnicodeToEuc(const CodeTable& table, unsigned char high, unsigned char low, unsigned char* out,
+                 int* produced);
+int UnicodeToSjis(const CodeTable& table, unsigned char high, unsigned char low, unsigned char* out,
+                  int* produced);
+int JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
+              int* produced);
 
 // The UTF-8 bytes of the character's code point, by its JIS code (row and cell in their 7-bit
 // form) or by its Shift_JIS code; written and counted as the lookups above write theirs.
-int JisToUtf8(unsigned char row, unsigned char cell, unsigned char* out, int* produced);
-int SjisToUtf8(unsigned char lead, unsigned char trail, unsigned char* out, int* produced);
+int JisToUtf8(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
+              int* produced);
+int SjisToUtf8(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
+               int* produced);

@@ -1,17 +1,13 @@
 #include "decode/output_encoding.h"
 
 #include "decode/code_table.h"
-#include "decode/run_settings.h"
+#include "decode/jis_bytes.h"
 #include "decode/sjis_reader.h"
 #include "decode/utf8_encoding.h"
 
 namespace {
 
-constexpr unsigned kEucTopBits = 0x80;   // the 7-bit JIS bytes with their top bits set
-constexpr unsigned kEucKanaLead = 0x8E;  // EUC-JP single shift 2: a half-width katakana follows
-constexpr unsigned kLastLeadWithEucForm = 0xEF;   // leads F0-FC are user-defined
-constexpr unsigned kFirstKana = 0xA1;             // half-width katakana A1-DF are ...
-constexpr unsigned kFirstKanaCodePoint = 0xFF61;  // ... U+FF61-U+FF9F
+constexpr unsigned kFirstKanaCodePoint = 0xFF61;  // half-width katakana A1-DF are U+FF61-U+FF9F
 constexpr unsigned kLastTableCodePoint = 0xFFFF;  // the code table holds 16-bit code points
 
 void Put(unsigned char* out, int* produced, unsigned b) {
@@ -42,36 +38,38 @@ constexpr bool EveryTwinInItsRange() {
 }
 static_assert(EveryTwinInItsRange(), "MayHaveTwin must cover every twin");
 
-using UnicodeLookup = int (*)(unsigned char, unsigned char, unsigned char*, int*);
+using UnicodeLookup = int (*)(const CodeTable&, unsigned char, unsigned char, unsigned char*, int*);
 
 template <UnicodeLookup lookUp>
-int LookUp(unsigned codePoint, unsigned char* out, int* produced) {
+int LookUp(const CodeTable& table, unsigned codePoint, unsigned char* out, int* produced) {
     const auto high = static_cast<unsigned char>(codePoint >> 8);
     const auto low = static_cast<unsigned char>(codePoint & 0xFF);
-    return lookUp(high, low, out, produced);
+    return lookUp(table, high, low, out, produced);
 }
 
 // The few code points that may have a twin: looked up as they are, then through the twin.
 // Kept out of line so that the common path below is a plain jump to the lookup.
 template <UnicodeLookup lookUp>
-[[gnu::noinline]] int LookUpOrTwin(unsigned codePoint, unsigned char* out, int* produced) {
-    if (LookUp<lookUp>(codePoint, out, produced)) return 1;
+[[gnu::noinline]] int LookUpOrTwin(const CodeTable& table, unsigned codePoint, unsigned char* out,
+                                   int* produced) {
+    if (LookUp<lookUp>(table, codePoint, out, produced)) return 1;
     for (const JisTwin& twin : kJisTwins)
-        if (twin.from == codePoint) return LookUp<lookUp>(twin.to, out, produced);
+        if (twin.from == codePoint) return LookUp<lookUp>(table, twin.to, out, produced);
     return 0;
 }
 
 // A code point through one of the table's Unicode lookups, or through its JIS twin.
 template <UnicodeLookup lookUp>
-int LookUpWithTwin(unsigned codePoint, unsigned char* out, int* produced) {
+int LookUpWithTwin(const CodeTable& table, unsigned codePoint, unsigned char* out, int* produced) {
     if (codePoint > kLastTableCodePoint) return 0;
-    if (MayHaveTwin(codePoint)) return LookUpOrTwin<lookUp>(codePoint, out, produced);
-    return LookUp<lookUp>(codePoint, out, produced);
+    if (MayHaveTwin(codePoint)) return LookUpOrTwin<lookUp>(table, codePoint, out, produced);
+    return LookUp<lookUp>(table, codePoint, out, produced);
 }
 
 namespace shift_jis {
 
-int WriteSjis(unsigned char lead, unsigned char trail, unsigned char* out, int* produced) {
+int WriteSjis(const CodeTable&, unsigned char lead, unsigned char trail, unsigned char* out,
+              int* produced) {
     Put(out, produced, lead);
     Put(out, produced, trail);
     return 1;
@@ -86,14 +84,16 @@ int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
 
 namespace euc_jp {
 
-int WriteJis(unsigned char row, unsigned char cell, unsigned char* out, int* produced) {
+int WriteJis(const CodeTable&, unsigned char row, unsigned char cell, unsigned char* out,
+             int* produced) {
     Put(out, produced, row | kEucTopBits);
     Put(out, produced, cell | kEucTopBits);
     return 1;
 }
 
-int WriteSjis(unsigned char lead, unsigned char trail, unsigned char* out, int* produced) {
-    if (lead > kLastLeadWithEucForm) return 0;
+int WriteSjis(const CodeTable&, unsigned char lead, unsigned char trail, unsigned char* out,
+              int* produced) {
+    if (lead > kLastSjisLeadWithEucForm) return 0;
     SjisToEuc(lead, trail, out + *produced);
     *produced += 2;
     return 1;
@@ -109,14 +109,16 @@ int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
 
 namespace utf8 {
 
-int WriteCodePoint(unsigned codePoint, unsigned char* out, int* produced) {
+int WriteCodePoint(const CodeTable&, unsigned codePoint, unsigned char* out, int* produced) {
     const int length = EncodeUtf8(codePoint, out + *produced);
     *produced += length;
     return length > 0;
 }
 
 int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
-    return WriteCodePoint(kFirstKanaCodePoint + (kana - kFirstKana), out, produced);
+    const int length = EncodeUtf8(kFirstKanaCodePoint + (kana - kFirstKana), out + *produced);
+    *produced += length;
+    return 1;
 }
 
 }  // namespace utf8

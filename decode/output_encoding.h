@@ -1,8 +1,10 @@
 #pragma once
 
+struct CodeTable;
+
 // How each output encoding writes what the readers read. The readers say what they found (a
 // Unicode character, a JIS X 0208 pair, a Shift_JIS pair, a half-width katakana) and the
-// encoding chosen for the run says how it is written.
+// encoding chosen for the run says how it is written, through the code table where it must.
 //
 // Every writer puts the character's bytes at out + *produced, adds their count to *produced
 // and returns 1; when the encoding has no form for the character it writes nothing and
@@ -10,14 +12,22 @@
 struct OutputEncoding {
     char code;  // the settings byte that selects it
     // A Unicode scalar value, U+0001 to U+10FFFF.
-    int (*writeCodePoint)(unsigned codePoint, unsigned char* out, int* produced);
+    int (*writeCodePoint)(const CodeTable& table, unsigned codePoint, unsigned char* out,
+                          int* produced);
     // A JIS X 0208 character; row and cell in their 7-bit form (0x21-0x7E).
-    int (*writeJis)(unsigned char row, unsigned char cell, unsigned char* out, int* produced);
+    int (*writeJis)(const CodeTable& table, unsigned char row, unsigned char cell,
+                    unsigned char* out, int* produced);
     // A Shift_JIS pair: lead 81-9F or E0-FC, trail 40-7E or 80-FC.
-    int (*writeSjis)(unsigned char lead, unsigned char trail, unsigned char* out, int* produced);
+    int (*writeSjis)(const CodeTable& table, unsigned char lead, unsigned char trail,
+                     unsigned char* out, int* produced);
     // A half-width katakana by its single-byte code, A1-DF.
     int (*writeKana)(unsigned char kana, unsigned char* out, int* produced);
 };
+
+// The settings bytes of the output encodings.
+constexpr char kOutCodeSjis = 's';
+constexpr char kOutCodeEuc = 'e';
+constexpr char kOutCodeUtf8 = 'w';
 
 extern const OutputEncoding kShiftJisOutput;
 extern const OutputEncoding kEucJpOutput;

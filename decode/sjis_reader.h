@@ -1,14 +1,15 @@
 #pragma once
 
-#include "decode/output_encoding.h"
+#include "decode/decode_context.h"
 #include "decode/reader_result.h"
 
-// Reads a run of Shift_JIS pairs at the "%" at p, each element an escape or a literal byte
-// ("%83A" is ア), and writes each character in the output encoding. A pair the encoding cannot
-// write (for EUC-JP a user-defined lead F0-FC, for UTF-8 a pair the code table lacks) is kept
-// as its input elements as they stand. Returns 1 when at least one pair was accepted.
-int ReadSjisRun(const unsigned char* p, unsigned char* out, const OutputEncoding& encoding,
-                ReaderResult* result);
+// Reads a run of Shift_JIS pairs at the "%" at p, before `end`, each element an escape or a
+// literal byte ("%83A" is ア), and writes each character in the output encoding. A pair the
+// encoding cannot write (for EUC-JP a user-defined lead F0-FC, for UTF-8 a pair the code table
+// lacks) is kept as its input elements as they stand. Returns 1 when at least one pair was
+// accepted.
+int ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                DecodeContext* context, ReaderResult* result);
 
 // The EUC-JP bytes of a Shift_JIS pair of the JIS X 0208 area (lead 81-9F or E0-EF). Inline:
 // the EUC-JP output writes one for every Shift_JIS pair it reads.

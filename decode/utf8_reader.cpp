@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kEscapeBytes = 3;
 constexpr int kFirstContinuation = 0x80;
 constexpr int kLastContinuation = 0xBF;
 
@@ -39,21 +38,21 @@ bool IsContinuation(int b) { return b >= kFirstContinuation && b <= kLastContinu
 
 // The input length of the UTF-8 group at p (9 or 12 bytes) and its code point, or 0 unless
 // it is three or four escapes forming a real sequence.
-int ReadGroup(const unsigned char* p, unsigned* codePoint) {
-    const int lead = EscapeByte(p);
+int ReadGroup(const unsigned char* p, const unsigned char* end, unsigned* codePoint) {
+    const int lead = EscapeByte(p, end);
     if (lead < 0) return 0;
     const LeadRule rule = kLeadRules[static_cast<size_t>(lead)];
     if (rule.length == 0) return 0;
-    const int b1 = EscapeByte(p + kEscapeBytes);
+    const int b1 = EscapeByte(p + kEscapeBytes, end);
     if (b1 < rule.secondFirst || b1 > rule.secondLast) return 0;
-    const int b2 = EscapeByte(p + 2 * kEscapeBytes);
+    const int b2 = EscapeByte(p + 2 * kEscapeBytes, end);
     if (!IsContinuation(b2)) return 0;
     const unsigned tail = static_cast<unsigned>(b1 & 0x3F) << 6 | static_cast<unsigned>(b2 & 0x3F);
     if (rule.length == 3) {
         *codePoint = static_cast<unsigned>(lead & 0x0F) << 12 | tail;
         return 3 * kEscapeBytes;
     }
-    const int b3 = EscapeByte(p + 3 * kEscapeBytes);
+    const int b3 = EscapeByte(p + 3 * kEscapeBytes, end);
     if (!IsContinuation(b3)) return 0;
     *codePoint =
         static_cast<unsigned>(lead & 0x07) << 18 | tail << 6 | static_cast<unsigned>(b3 & 0x3F);
@@ -62,20 +61,22 @@ int ReadGroup(const unsigned char* p, unsigned* codePoint) {
 
 }  // namespace
 
-int ProbeUtf8Run(const unsigned char* p) {
+int ProbeUtf8Run(const unsigned char* p, const unsigned char* end) {
+    if (end - p < 2) return 0;
     return p[1] == 'E' || p[1] == 'e' || p[1] == 'F' || p[1] == 'f';
 }
 
-int ReadUtf8Run(const unsigned char* p, unsigned char* out, const OutputEncoding& encoding,
-                ReaderResult* result) {
+int ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                DecodeContext* context, ReaderResult* result) {
+    const OutputEncoding& encoding = *context->encoding;
     int consumed = 0;  // kept apart from *result: the writers' byte stores could alias it
     int produced = 0;
     for (;;) {
         const unsigned char* group = p + consumed;
         unsigned codePoint = 0;
-        const int length = ReadGroup(group, &codePoint);
+        const int length = ReadGroup(group, end, &codePoint);
         if (length == 0) break;
-        if (!encoding.writeCodePoint(codePoint, out, &produced)) {
+        if (!encoding.writeCodePoint(*context->table, codePoint, out, &produced)) {
             std::memcpy(out + produced, group, static_cast<size_t>(length));
             produced += length;
         }

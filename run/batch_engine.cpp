@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/system/file_io.h"
 #include "run/chunk_reader.h"
 
 namespace {
@@ -18,16 +19,19 @@ constexpr unsigned kChunksPerJob = 2;
 // Converted chunks that may wait for the writer, beside those.
 constexpr unsigned kChunksForTheWriter = 1;
 
-int WriteAll(int fd, const unsigned char* bytes, size_t n) {
-    while (n > 0) {
-        const ssize_t put = write(fd, bytes, n);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return put < 0 ? errno : EIO;
-        bytes += put;
-        n -= static_cast<size_t>(put);
+// The batch converter's work: each chunk through a record converter of its own.
+struct ChunkConversion {
+    const RecordSettings& settings;
+    const CodeTable& table;
+
+    bool operator()(Chunk* chunk) const {
+        RecordConverter converter(settings, table);
+        chunk->out.Clear();
+        chunk->records = 0;
+        return converter.Convert(chunk->in.Data(), chunk->in.Length(), &chunk->out,
+                                 &chunk->records);
     }
-    return 0;
-}
+};
 
 struct Slot {
     Chunk chunk;
@@ -39,7 +43,7 @@ struct Slot {
 // lends a hand while it waits.
 class ChunkWorkers {
   public:
-    ChunkWorkers(const BatchSettings& settings, unsigned count) : settings_(settings) {
+    ChunkWorkers(const ChunkConversion& convert, unsigned count) : convert_(convert) {
         for (unsigned k = 0; k < count; ++k) threads_.emplace_back([this] { Work(); });
     }
     ~ChunkWorkers() {
@@ -88,14 +92,14 @@ class ChunkWorkers {
         Slot* slot = todo_.front();
         todo_.pop_front();
         lock.unlock();
-        const bool converted = ConvertChunk(&slot->chunk, settings_);
+        const bool converted = convert_(&slot->chunk);
         lock.lock();
         slot->converted = converted;
         slot->done = true;
         finished_.notify_all();
     }
 
-    const BatchSettings& settings_;
+    const ChunkConversion& convert_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;
@@ -162,7 +166,7 @@ class ChunkWriter {
             const bool skip = error_ != 0;
             lock.unlock();
             const int error =
-                skip ? 0 : WriteAll(fd_, slot->chunk.out.get(), slot->chunk.outLength);
+                skip ? 0 : WriteAll(fd_, slot->chunk.out.Data(), slot->chunk.out.Length());
             lock.lock();
             if (error != 0) error_ = error;
             busy_ = false;
@@ -266,16 +270,16 @@ class BatchPipeline {
 
 }  // namespace
 
-BatchOutcome RunBatch(LogSource& source, int outFd, const BatchSettings& settings, unsigned jobs,
-                      const BatchProgress& progress) {
+BatchOutcome RunBatch(LogSource& source, int outFd, const RecordSettings& settings,
+                      const CodeTable& table, unsigned jobs, const BatchProgress& progress) {
+    const ChunkConversion convert{settings, table};
     if (jobs <= 1) {
         BatchPipeline pipeline(source, outFd, progress, 1 + kChunksForTheWriter);
-        return pipeline.Run(
-            [&settings](Slot* slot) { slot->converted = ConvertChunk(&slot->chunk, settings); },
-            [](Slot*) {});
+        return pipeline.Run([&convert](Slot* slot) { slot->converted = convert(&slot->chunk); },
+                            [](Slot*) {});
     }
     BatchPipeline pipeline(source, outFd, progress, jobs * kChunksPerJob + kChunksForTheWriter);
-    ChunkWorkers workers(settings, jobs - 1);  // and this thread
+    ChunkWorkers workers(convert, jobs - 1);  // and this thread
     return pipeline.Run([&workers](Slot* slot) { workers.Convert(slot); },
                         [&workers](Slot* slot) { workers.WaitFor(slot); });
 }

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "run/batch_chunk.h"
+#include "decode/code_table.h"
 #include "run/log_source.h"
+#include "run/record_converter.h"
 
 // How a batch conversion ended.
 struct BatchOutcome {
@@ -18,9 +19,10 @@ struct BatchOutcome {
 // Called after each piece of output is written: records so far, bytes taken from the log.
 using BatchProgress = std::function<void(int64_t records, int64_t bytesRead)>;
 
-// Converts the whole log into `outFd`, byte for byte what the window's run writes for it with
-// the same settings. The log is cut into chunks of whole lines, converted on `jobs` threads
-// (1: on this thread alone) and written in their order, so the output is the same for every
-// number of jobs. Memory follows the chunk size, the number of jobs and the longest line.
-BatchOutcome RunBatch(LogSource& source, int outFd, const BatchSettings& settings, unsigned jobs,
-                      const BatchProgress& progress);
+// Converts the whole log into `outFd` with the record converter, byte for byte what the
+// window's run writes for it with the same settings. The log is cut into chunks of whole lines,
+// converted on `jobs` threads (1: on this thread alone) and written in their order, so the output
+// is the same for every number of jobs. Memory follows the chunk size, the number of jobs and the
+// longest line.
+BatchOutcome RunBatch(LogSource& source, int outFd, const RecordSettings& settings,
+                      const CodeTable& table, unsigned jobs, const BatchProgress& progress);

@@ -2,59 +2,56 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-
-namespace {
-
-constexpr unsigned char kEndOfText = 0x1A;  // Ctrl-Z, the old end mark of text files
-
-}  // namespace
 
 ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
-    chunk->inLength = 0;
+    ByteBuffer& text = chunk->in;
+    text.Clear();
     // The line carried over and what follows it share the chunk's usual size; only a line
     // that long makes the chunk grow.
-    if (!chunk->ReserveInput(std::max(kChunkBytes, 2 * carryLength_))) return Step::kNoMemory;
-    if (carryLength_ > 0) std::memcpy(chunk->in.get(), carry_.get(), carryLength_);
-    chunk->inLength = carryLength_;
-    carryLength_ = 0;
-    return Fill(chunk);
+    if (!text.Reserve(std::max(kChunkBytes, 2 * carry_.Length()))) return Step::kNoMemory;
+    if (carry_.Length() > 0) std::memcpy(text.Data(), carry_.Data(), carry_.Length());
+    text.SetLength(carry_.Length());
+    carry_.Clear();
+    return Fill(&text);
 }
 
-// Reads until the chunk is full and ends with a line end, or the log ends.
-ChunkReader::Step ChunkReader::Fill(Chunk* chunk) {
+// Reads until the text is full and ends with a line end, or the log ends.
+ChunkReader::Step ChunkReader::Fill(ByteBuffer* text) {
     for (;;) {
-        while (!ended_ && chunk->inLength < chunk->inCapacity) {
-            const ssize_t got = source_.Read(chunk->in.get() + chunk->inLength,
-                                             chunk->inCapacity - chunk->inLength);
-            if (got < 0) return Step::kFailed;
-            ended_ = got == 0;
-            chunk->inLength += static_cast<size_t>(got);
-        }
-        unsigned char* const bytes = chunk->in.get();
-        if (ended_) {
-            if (chunk->inLength > 0 && bytes[chunk->inLength - 1] == kEndOfText) --chunk->inLength;
-            return chunk->inLength > 0 ? Step::kChunk : Step::kEnd;
-        }
-        const void* lastLf = memrchr(bytes, '\n', chunk->inLength);
+        while (!ended_ && text->Length() + scanner_.Held() < text->Capacity())
+            if (!ReadBlock(text)) return Step::kFailed;
+        if (ended_) return text->Length() > 0 ? Step::kChunk : Step::kEnd;
+        const void* lastLf = memrchr(text->Data(), '\n', text->Length());
         if (lastLf != nullptr) {
             const size_t kept =
-                static_cast<size_t>(static_cast<const unsigned char*>(lastLf) - bytes) + 1;
-            if (!KeepTail(bytes + kept, chunk->inLength - kept)) return Step::kNoMemory;
-            chunk->inLength = kept;
+                static_cast<size_t>(static_cast<const unsigned char*>(lastLf) - text->Data()) + 1;
+            if (!KeepTail(text->Data() + kept, text->Length() - kept)) return Step::kNoMemory;
+            text->SetLength(kept);
             return Step::kChunk;
         }
-        if (!chunk->ReserveInput(chunk->inCapacity * 2)) return Step::kNoMemory;  // a long line
+        if (!text->Reserve(text->Capacity() * 2)) return Step::kNoMemory;  // a long line
     }
+}
+
+// Reads what fits after the text and scans it in place, behind a byte the scanner holds.
+bool ChunkReader::ReadBlock(ByteBuffer* text) {
+    unsigned char* const to = text->End();
+    unsigned char* const raw = to + scanner_.Held();
+    const size_t room = text->Capacity() - text->Length() - scanner_.Held();
+    const ssize_t got = source_.Read(raw, room);
+    if (got < 0) return false;
+    ended_ = got == 0;
+    const size_t scanned =
+        ended_ ? scanner_.Finish(to) : scanner_.Scan(raw, static_cast<size_t>(got), to);
+    text->SetLength(text->Length() + scanned);
+    return true;
 }
 
 bool ChunkReader::KeepTail(const unsigned char* bytes, size_t n) {
-    if (n > carryCapacity_) {
-        carry_.reset(new (std::nothrow) unsigned char[n]);
-        if (!carry_) return false;
-        carryCapacity_ = n;
-    }
-    if (n > 0) std::memcpy(carry_.get(), bytes, n);
-    carryLength_ = n;
+    carry_.Clear();
+    if (n == 0) return true;
+    if (!carry_.Reserve(n)) return false;
+    std::memcpy(carry_.Data(), bytes, n);
+    carry_.SetLength(n);
     return true;
 }

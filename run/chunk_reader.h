@@ -1,14 +1,23 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 
-#include "run/batch_chunk.h"
+#include "run/byte_buffer.h"
 #include "run/log_source.h"
+#include "run/text_scanner.h"
+
+// A piece of a log's text that holds whole lines (only the log's last may lack its line end),
+// and what it converts to. Chunks are converted independently of one another.
+struct Chunk {
+    ByteBuffer in;
+    ByteBuffer out;
+    int64_t records = 0;
+};
 
 // Cuts a log into chunks of whole lines, about kChunkBytes each; a longer line makes its chunk
-// grow to hold it. The log's last line may lack its line end; a 0x1A that is the log's very
-// last byte, the old end-of-file mark, is dropped.
+// grow to hold it. The log is read as text (see TextScanner) as it comes in, so that NULs take
+// no room and a chunk's lines are ready to convert.
 class ChunkReader {
   public:
     static constexpr size_t kChunkBytes = size_t{1} << 20;
@@ -21,12 +30,12 @@ class ChunkReader {
     Step Next(Chunk* chunk);
 
   private:
-    Step Fill(Chunk* chunk);
+    Step Fill(ByteBuffer* text);
+    bool ReadBlock(ByteBuffer* text);
     bool KeepTail(const unsigned char* bytes, size_t n);
 
     LogSource& source_;
-    std::unique_ptr<unsigned char[]> carry_;  // the start of a line the last chunk cut off
-    size_t carryLength_ = 0;
-    size_t carryCapacity_ = 0;
+    TextScanner scanner_;
+    ByteBuffer carry_;  // the start of a line the last chunk cut off
     bool ended_ = false;
 };

@@ -1,11 +1,13 @@
 #include "run/code_table_loader.h"
 
 #include <cerrno>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "decode/code_table.h"
 #include "decode/code_table_check.h"
-#include "platform/system/text_stream.h"
+#include "platform/system/file_io.h"
 #include "run/installed_data.h"
 
 namespace {
@@ -18,7 +20,10 @@ int ReadTable(const std::string& path, unsigned char* image, size_t* got) {
 
 }  // namespace
 
-TableLoad LoadCodeTable(const std::string& path, unsigned char* image, TableLoadDetails* details) {
+TableLoad LoadCodeTable(const std::string& path, CodeTable* table, TableLoadDetails* details) {
+    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[kCodeTableImageSize]());
+    if (!bytes) return TableLoad::kNoMemory;
+    unsigned char* const image = bytes.get();
     size_t got = 0;
     std::string& used = details->usedPath;
     used = path.empty() ? kTableName : path;
@@ -35,6 +40,6 @@ TableLoad LoadCodeTable(const std::string& path, unsigned char* image, TableLoad
     if (error != 0) return TableLoad::kUnreadable;
     if (got < static_cast<size_t>(kCodeTableBytes)) return TableLoad::kShort;
     if (!CheckCodeTable(image, got, &details->badRecord)) return TableLoad::kDamaged;
-    IndexCodeTable(image, got);
+    IndexCodeTable(image, got, table);
     return TableLoad::kLoaded;
 }

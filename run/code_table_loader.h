@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "decode/code_table.h"
+
 // How loading the code table went.
-enum class TableLoad { kLoaded, kMissing, kUnreadable, kShort, kDamaged };
+enum class TableLoad { kLoaded, kMissing, kUnreadable, kShort, kDamaged, kNoMemory };
 
 // What a load that failed can tell about it.
 struct TableLoadDetails {
@@ -12,8 +14,7 @@ struct TableLoadDetails {
     int badRecord = 0;     // for kDamaged: the number of the table's first bad record
 };
 
-// Reads the code table into `image` (kCodeTableImageSize bytes, zero-filled by the caller) and
-// indexes it for the lookups. The file is `path` when it is not empty; otherwise
-// "CodeTable.txt" in the current directory, and when there is none there, the copy installed
-// with the program. A table that fails the check is kDamaged.
-TableLoad LoadCodeTable(const std::string& path, unsigned char* image, TableLoadDetails* details);
+// Reads the code table and indexes it into `table` for the lookups. The file is `path` when it is
+// not empty; otherwise "CodeTable.txt" in the current directory, and when there is none there, the
+// copy installed with the program. A table that fails the check is kDamaged.
+TableLoad LoadCodeTable(const std::string& path, CodeTable* table, TableLoadDetails* details);

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "decode/run_settings.h"
-
 // A marker and the index of a byte in it that is rare in access logs: the search looks for
 // that byte with memchr and compares the marker around it, which is several times cheaper
 // than a general substring search.

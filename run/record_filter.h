@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+constexpr char kFilterHtmlOnly = 'h';  // the filter byte that keeps page requests only
+
 // 1 when the record (its `length` bytes, no NUL among them) reaches the output: with filter
 // "h" only page requests do, otherwise every record but those of the two worms
 // ("SEARCH /\x", "GET /NULL."). The markers are case-sensitive and may stand anywhere.

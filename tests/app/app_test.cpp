@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/share_read.h"
-#include "decode/run_settings.h"
+#include "app/run_settings.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/controls.h"
 #include "platform/framework/desktop.h"

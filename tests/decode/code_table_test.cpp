@@ -21,11 +21,14 @@ struct Lookup {
     std::string bytes;
 };
 
-Lookup Call(int (*lookup)(unsigned char, unsigned char, unsigned char*, int*), int high, int low) {
+using LookupFunction = int (*)(const CodeTable&, unsigned char, unsigned char, unsigned char*,
+                               int*);
+
+Lookup Call(LookupFunction lookup, int high, int low) {
     unsigned char out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
     int produced = 1;  // lookups write after what the reader has already produced
-    const int result =
-        lookup(static_cast<unsigned char>(high), static_cast<unsigned char>(low), out, &produced);
+    const int result = lookup(TestCodeTable(), static_cast<unsigned char>(high),
+                              static_cast<unsigned char>(low), out, &produced);
     EXPECT_EQ(out[0], 0xEE);
     EXPECT_EQ(produced, result ? 3 : 1);
     return {result,
@@ -65,7 +68,7 @@ TEST(CodeTableLookups, WriteNothingForAnAbsentCharacter) {
     EXPECT_EQ(Call(UnicodeToSjis, 0x26, 0x03).result, 0);  // ☃
     EXPECT_EQ(Call(UnicodeToEuc, 0xFF, 0x5E).result, 0);   // the keyboard's tilde has a JIS twin
     EXPECT_EQ(Call(JisToSjis, 0x29, 0x21).result, 0);      // row 9 is empty
-    ClearCodeTableIndex();
+    LoadCodeTableRecords("");
     EXPECT_EQ(Call(UnicodeToSjis, 0x30, 0x42).result, 0);
 }
 
@@ -105,12 +108,11 @@ TEST(CodeTableLookups, SurviveDamagedTables) {
 }
 
 // A UTF-8 lookup's result and the bytes it wrote after one already there.
-Lookup CallUtf8(int (*lookup)(unsigned char, unsigned char, unsigned char*, int*), int high,
-                int low) {
+Lookup CallUtf8(LookupFunction lookup, int high, int low) {
     unsigned char out[5] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
     int produced = 1;
-    const int result =
-        lookup(static_cast<unsigned char>(high), static_cast<unsigned char>(low), out, &produced);
+    const int result = lookup(TestCodeTable(), static_cast<unsigned char>(high),
+                              static_cast<unsigned char>(low), out, &produced);
     EXPECT_EQ(out[0], 0xEE);
     EXPECT_EQ(result != 0, produced > 1);
     return {result,
@@ -143,7 +145,7 @@ TEST(CodeTableLookups, FindTheUtf8ByJisAndByShiftJis) {
     EXPECT_EQ(CallUtf8(SjisToUtf8, 0x82, 0xA4).result, 0);
     EXPECT_EQ(CallUtf8(JisToUtf8, 0x24, 0x25).result, 0);
     EXPECT_EQ(CallUtf8(SjisToUtf8, 0x82, 0xA8).bytes, "A");
-    ClearCodeTableIndex();
+    LoadCodeTableRecords("");
     EXPECT_EQ(CallUtf8(JisToUtf8, 0x24, 0x2B).result, 0);
     EXPECT_EQ(CallUtf8(SjisToUtf8, 0x82, 0xA9).result, 0);
 }

@@ -9,20 +9,26 @@
 #include <vector>
 
 #include "decode/code_table.h"
-#include "decode/decode_flags.h"
 #include "decode/line_decoder.h"
 #include "decode/reader_result.h"
-#include "decode/run_settings.h"
 
 namespace {
 
-std::vector<unsigned char> ExactRecord(const std::string& record) {
-    std::vector<unsigned char> bytes(record.begin(), record.end());
-    bytes.push_back(0);
+// A buffer of exactly the record's bytes, so that a read past its end is caught.
+std::unique_ptr<unsigned char[]> ExactRecord(const std::string& record) {
+    auto bytes = std::make_unique<unsigned char[]>(record.size());
+    std::copy(record.begin(), record.end(), bytes.get());
     return bytes;
 }
 
+CodeTable& Table() {
+    static const std::unique_ptr<CodeTable> table = std::make_unique<CodeTable>();
+    return *table;
+}
+
 }  // namespace
+
+const CodeTable& TestCodeTable() { return Table(); }
 
 void LoadShippedCodeTable() {
     std::ifstream file(MAROVANE_SOURCE_DATA_DIR "/CodeTable.txt", std::ios::binary);
@@ -35,37 +41,36 @@ void LoadShippedCodeTable() {
 void LoadCodeTableRecords(const std::string& records) {
     auto image = std::make_unique<unsigned char[]>(records.size() + 1);
     std::copy(records.begin(), records.end(), image.get());
-    IndexCodeTable(image.get(), records.size());
+    IndexCodeTable(image.get(), records.size(), &Table());
 }
 
 std::string Decode(const std::string& record, char outCode, bool eucKana) {
-    const std::vector<unsigned char> in = ExactRecord(record);
-    std::vector<unsigned char> out(MaxDecodedLength(record.size()) + 1, 0);
-    g_RunSettings.bEucKana = eucKana;
-    g_bKanjiSeen = 0;
-    g_bLineDone = 0;
-    const int written = DecodeLine(in.data(), out.data(), outCode);
-    EXPECT_EQ(g_bLineDone, 1);
-    EXPECT_EQ(static_cast<size_t>(written), std::strlen(reinterpret_cast<const char*>(out.data())))
-        << record;
-    g_RunSettings.bEucKana = false;
-    g_bKanjiSeen = 0;
-    return std::string(reinterpret_cast<const char*>(out.data()));
+    const auto in = ExactRecord(record);
+    std::vector<unsigned char> out(MaxDecodedLength(record.size()));
+    DecodeContext context = MakeDecodeContext(Table(), outCode, eucKana);
+    const int written = DecodeLine(in.get(), record.size(), out.data(), &context);
+    EXPECT_LE(static_cast<size_t>(written), out.size()) << record;
+    return std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(written));
 }
 
-ReadOutcome Read(Reader reader, const std::string& record, char outCode) {
-    const std::vector<unsigned char> in = ExactRecord(record);
+ReadOutcome Read(Reader reader, const std::string& record, char outCode, RecordState* state) {
+    const auto in = ExactRecord(record);
     std::vector<unsigned char> out(MaxDecodedLength(record.size()) + 1, 0);
+    RecordState fresh;
+    if (state == nullptr) state = &fresh;
+    DecodeContext context = MakeDecodeContext(Table(), outCode, state->eucKana);
+    context.bKanjiSeen = state->bKanjiSeen;
     ReaderResult taken{-1, -1};
-    const int result = reader(in.data(), out.data(), OutputEncodingFor(outCode), &taken);
+    const int result = reader(in.get(), in.get() + record.size(), out.data(), &context, &taken);
+    state->bKanjiSeen = context.bKanjiSeen;
     return {result, taken.consumed,
             std::string(reinterpret_cast<const char*>(out.data()),
                         static_cast<size_t>(taken.produced))};
 }
 
-void ExpectReads(Reader reader, std::initializer_list<ReadCase> cases) {
+void ExpectReads(Reader reader, std::initializer_list<ReadCase> cases, RecordState* state) {
     for (const ReadCase& c : cases) {
-        const ReadOutcome got = Read(reader, c.input, c.outCode);
+        const ReadOutcome got = Read(reader, c.input, c.outCode, state);
         EXPECT_EQ(got.result, c.result) << c.input;
         EXPECT_EQ(got.consumed, c.consumed) << c.input;
         EXPECT_EQ(got.output, c.output) << c.input;

@@ -3,7 +3,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "decode/code_table.h"
+#include "decode/decode_context.h"
 #include "decode/output_encoding.h"
+
+// The code table the decoding helpers below use, one for the test program.
+const CodeTable& TestCodeTable();
 
 // Loads data/CodeTable.txt from the source tree and indexes it; fails the test when it cannot.
 void LoadShippedCodeTable();
@@ -12,9 +17,8 @@ void LoadShippedCodeTable();
 // buffer so that a read past its end is caught.
 void LoadCodeTableRecords(const std::string& records);
 
-// Decodes a record held in an exactly sized buffer (its bytes and the NUL) with the given
-// output encoding and katakana rule, into a buffer of MaxDecodedLength bytes and a NUL, and
-// returns the output up to its first NUL.
+// Decodes a record held in an exactly sized buffer with the given output encoding and
+// katakana rule, into a buffer of exactly MaxDecodedLength bytes, and returns the output.
 std::string Decode(const std::string& record, char outCode = 's', bool eucKana = false);
 
 struct ReadOutcome {
@@ -23,11 +27,19 @@ struct ReadOutcome {
     std::string output;  // the bytes produced
 };
 
-using Reader = int (*)(const unsigned char*, unsigned char*, const OutputEncoding&,
+using Reader = int (*)(const unsigned char*, const unsigned char*, unsigned char*, DecodeContext*,
                        struct ReaderResult*);
 
-// Calls one reader on a record in an exactly sized buffer, with the encoding its byte names.
-ReadOutcome Read(Reader reader, const std::string& record, char outCode = 's');
+// What lasts from one read to the next within a record: the katakana rule and its flag.
+struct RecordState {
+    bool eucKana = false;
+    int bKanjiSeen = 0;
+};
+
+// Calls one reader on a record in an exactly sized buffer, with the encoding its byte names,
+// and the record's state when given (else a fresh one).
+ReadOutcome Read(Reader reader, const std::string& record, char outCode = 's',
+                 RecordState* state = nullptr);
 
 // A reader's expected result, consumed count and output for a record.
 struct ReadCase {
@@ -39,4 +51,5 @@ struct ReadCase {
 };
 
 // Runs the reader on every case and checks each.
-void ExpectReads(Reader reader, std::initializer_list<ReadCase> cases);
+void ExpectReads(Reader reader, std::initializer_list<ReadCase> cases,
+                 RecordState* state = nullptr);

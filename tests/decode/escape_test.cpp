@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -37,8 +38,12 @@ TEST(EscapeByte, ReadsTwoHexDigitsOfEitherCaseAndStopsAtTheEnd) {
         int byte;
     } cases[] = {{"%E3", 0xE3}, {"%e3", 0xE3}, {"%0a", 0x0A}, {"%", -1},  {"%4", -1},
                  {"%zz", -1},   {"%G0", -1},   {"x41", -1},   {"%4 ", -1}};
-    for (const auto& c : cases)
-        EXPECT_EQ(EscapeByte(reinterpret_cast<const unsigned char*>(c.text)), c.byte) << c.text;
+    for (const auto& c : cases) {
+        const auto* text = reinterpret_cast<const unsigned char*>(c.text);
+        EXPECT_EQ(EscapeByte(text, text + std::strlen(c.text)), c.byte) << c.text;
+    }
+    const auto* escape = reinterpret_cast<const unsigned char*>("%E3");
+    EXPECT_EQ(EscapeByte(escape, escape + 2), -1);  // the record ends before the second digit
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "decode/decode_flags.h"
-#include "decode/run_settings.h"
 #include "tests/decode/decode_test_support.h"
 
 namespace {
@@ -11,10 +9,6 @@ namespace {
 class EucReader : public testing::Test {
   protected:
     void SetUp() override { LoadShippedCodeTable(); }
-    void TearDown() override {
-        g_RunSettings.bEucKana = false;
-        g_bKanjiSeen = 0;
-    }
 };
 
 TEST_F(EucReader, ReadsKanjiPairs) {
@@ -55,15 +49,21 @@ TEST_F(EucReader, KeepsKanjiTheTableLacks) {
 }
 
 TEST_F(EucReader, ReadsHalfWidthKatakanaAfterAKanjiUnderTheRule) {
-    g_RunSettings.bEucKana = true;
-    ExpectReads(ReadEucRun, {{"%8E%B1", 's', 0, 0, ""}});  // no kanji earlier in the record
-    ExpectReads(ReadEucRun, {{"%B0%A1%8E%B1", 's', 1, 12, "\x88\x9F\xB1"}});
-    EXPECT_EQ(g_bKanjiSeen, 1);
-    ExpectReads(ReadEucRun, {{"%8E%B1%8E%DF", 'e', 1, 12,
-                              "\x8E\xB1\x8E\xDF"}});  // the flag carries to a later run
-    ExpectReads(ReadEucRun, {{"%8E%E0", 's', 0, 0, ""}});
-    ExpectReads(ReadEucRun, {{"%8E%A1%8E%B1%8E%DF", 'w', 1, 18,
-                              "\xEF\xBD\xA1\xEF\xBD\xB1\xEF\xBE\x9F"}});  // U+FF61-FF9F
+    RecordState record;
+    record.eucKana = true;
+    ExpectReads(ReadEucRun, {{"%8E%B1", 's', 0, 0, ""}}, &record);  // no kanji earlier
+    ExpectReads(ReadEucRun, {{"%B0%A1%8E%B1", 's', 1, 12, "\x88\x9F\xB1"}}, &record);
+    EXPECT_EQ(record.bKanjiSeen, 1);
+    ExpectReads(ReadEucRun, {{"%8E%B1%8E%DF", 'e', 1, 12, "\x8E\xB1\x8E\xDF"}},
+                &record);  // the flag carries to a later run of the record
+    ExpectReads(ReadEucRun, {{"%8E%E0", 's', 0, 0, ""}}, &record);
+    ExpectReads(ReadEucRun,
+                {{"%8E%A1%8E%B1%8E%DF", 'w', 1, 18,
+                  "\xEF\xBD\xA1\xEF\xBD\xB1\xEF\xBE\x9F"}},  // U+FF61-FF9F
+                &record);
+    RecordState withoutRule;
+    ExpectReads(ReadEucRun, {{"%B0%A1", 's', 1, 6, "\x88\x9F"}}, &withoutRule);
+    EXPECT_EQ(withoutRule.bKanjiSeen, 0);
 }
 
 }  // namespace

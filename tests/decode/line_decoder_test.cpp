@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "decode/code_table.h"
-#include "decode/decode_flags.h"
 #include "decode/output_encoding.h"
 #include "tests/decode/decode_test_support.h"
 
@@ -116,10 +115,10 @@ TEST_F(LineDecoder, ReadsEveryJisX0208CharacterAlikeInEachInputEncoding) {
             const auto jisCell = static_cast<unsigned char>(cell);
             unsigned char sjis[2];
             int produced = 0;
-            if (!JisToSjis(jisRow, jisCell, sjis, &produced)) continue;
+            if (!JisToSjis(TestCodeTable(), jisRow, jisCell, sjis, &produced)) continue;
             unsigned char utf8[4];
             int length = 0;
-            ASSERT_TRUE(kUtf8Output.writeJis(jisRow, jisCell, utf8, &length));
+            ASSERT_TRUE(kUtf8Output.writeJis(TestCodeTable(), jisRow, jisCell, utf8, &length));
             std::vector<std::string> escaped = {
                 Escaped({static_cast<char>(row | 0x80), static_cast<char>(cell | 0x80)})};
             if (sjis[0] < 0xA1 || sjis[1] < 0xA1)
@@ -172,13 +171,20 @@ TEST_F(LineDecoder, AppliesTheKatakanaRuleWithinOneRecord) {
     ExpectAll({{"x=%B0%A1&y=%8E%B1", "x=\x88\x9F&y=\x8E\xB1"}}, false);
 }
 
-TEST_F(LineDecoder, SetsTheLineDoneFlag) {
-    unsigned char empty[1] = {0};
-    unsigned char out[1] = {0};
-    g_bLineDone = 0;
-    DecodeLine(empty, out, 's');
-    EXPECT_EQ(g_bLineDone, 1);
-    EXPECT_EQ(out[0], 0);
+TEST_F(LineDecoder, ReadsNothingPastTheRecordsEnd) {
+    // Each record is cut out of a longer line whose rest would change its reading; the helper
+    // holds it in a buffer of its own size, so a read past the end is caught too.
+    ExpectAll({
+        {"", ""},
+        {"q=%E3%81", "q=\xE3\x81"},  // a Shift_JIS pair, not a cut UTF-8 group
+        {"q=%E3%8", "q=%E3%8"},
+        {"q=%A4", "q=%A4"},
+        {"q=%82", "q=%82"},
+        {"q=%2", "q=%2"},
+        {"q=%", "q=%"},
+        {"a=b+", "a=b "},
+        {"a%21", "a!"},
+    });
 }
 
 }  // namespace

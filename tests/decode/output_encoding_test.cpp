@@ -34,19 +34,19 @@ Written Call(Write write) {
 
 Written CodePoint(const OutputEncoding& e, unsigned codePoint) {
     return Call([&](unsigned char* out, int* produced) {
-        return e.writeCodePoint(codePoint, out, produced);
+        return e.writeCodePoint(TestCodeTable(), codePoint, out, produced);
     });
 }
 Written Jis(const OutputEncoding& e, int row, int cell) {
     return Call([&](unsigned char* out, int* produced) {
-        return e.writeJis(static_cast<unsigned char>(row), static_cast<unsigned char>(cell), out,
-                          produced);
+        return e.writeJis(TestCodeTable(), static_cast<unsigned char>(row),
+                          static_cast<unsigned char>(cell), out, produced);
     });
 }
 Written Sjis(const OutputEncoding& e, int lead, int trail) {
     return Call([&](unsigned char* out, int* produced) {
-        return e.writeSjis(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail), out,
-                           produced);
+        return e.writeSjis(TestCodeTable(), static_cast<unsigned char>(lead),
+                           static_cast<unsigned char>(trail), out, produced);
     });
 }
 Written Kana(const OutputEncoding& e, int kana) {

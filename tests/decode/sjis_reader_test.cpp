@@ -75,8 +75,8 @@ TEST(SjisToEuc, AgreesWithTheCodeTableForEveryCharacter) {
         for (int cell = 0x21; cell <= 0x7E; ++cell) {
             unsigned char sjis[2];
             int produced = 0;
-            if (!JisToSjis(static_cast<unsigned char>(row), static_cast<unsigned char>(cell), sjis,
-                           &produced))
+            if (!JisToSjis(TestCodeTable(), static_cast<unsigned char>(row),
+                           static_cast<unsigned char>(cell), sjis, &produced))
                 continue;
             unsigned char euc[2];
             SjisToEuc(sjis[0], sjis[1], euc);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/decode/decode_test_support.h"
 
 namespace {
@@ -95,14 +97,19 @@ TEST_F(Utf8Reader, WritesEveryValidGroupAsItsOwnBytesForUtf8Output) {
                              });
 }
 
+int Probe(const char* text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    return ProbeUtf8Run(p, p + std::strlen(text));
+}
+
 TEST(ProbeUtf8Run, LooksAtTheFirstDigitOnly) {
-    EXPECT_TRUE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%E3")));
-    EXPECT_TRUE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%eZ")));
-    EXPECT_TRUE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%F0")));
-    EXPECT_TRUE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%f9")));
-    EXPECT_FALSE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%G0")));
-    EXPECT_FALSE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%A4")));
-    EXPECT_FALSE(ProbeUtf8Run(reinterpret_cast<const unsigned char*>("%")));
+    EXPECT_TRUE(Probe("%E3"));
+    EXPECT_TRUE(Probe("%eZ"));
+    EXPECT_TRUE(Probe("%F0"));
+    EXPECT_TRUE(Probe("%f9"));
+    EXPECT_FALSE(Probe("%G0"));
+    EXPECT_FALSE(Probe("%A4"));
+    EXPECT_FALSE(Probe("%"));
 }
 
 }  // namespace

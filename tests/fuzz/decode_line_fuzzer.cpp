@@ -1,7 +1,8 @@
 // Fuzzes DecodeLine with each output encoding and the katakana rule on and off.
-// The first input byte picks the options; the rest is the record, held in an exactly sized
-// buffer so that a read past the record's NUL is caught by AddressSanitizer, and decoded into
-// a buffer of exactly MaxDecodedLength bytes so that a write past it is caught too.
+// The first input byte picks the options; the rest, without its NULs (the pipeline drops them),
+// is the record, held in an exactly sized buffer so that a read past its end is caught by
+// AddressSanitizer, and decoded into a buffer of exactly MaxDecodedLength bytes so that a write
+// past it is caught too.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +14,13 @@
 #include <vector>
 
 #include "decode/code_table.h"
-#include "decode/decode_flags.h"
 #include "decode/line_decoder.h"
 #include "decode/output_encoding.h"
-#include "decode/run_settings.h"
 
 namespace {
 
-void LoadTable() {
+const CodeTable& LoadTable() {
+    static const std::unique_ptr<CodeTable> index = std::make_unique<CodeTable>();
     std::ifstream file(MAROVANE_SOURCE_DATA_DIR "/CodeTable.txt", std::ios::binary);
     static const std::string table((std::istreambuf_iterator<char>(file)),
                                    std::istreambuf_iterator<char>());
@@ -28,7 +28,8 @@ void LoadTable() {
         std::fprintf(stderr, "cannot load data/CodeTable.txt\n");
         std::abort();
     }
-    IndexCodeTable(reinterpret_cast<const unsigned char*>(table.data()), table.size());
+    IndexCodeTable(reinterpret_cast<const unsigned char*>(table.data()), table.size(), index.get());
+    return *index;
 }
 
 void Fail(const char* what, const unsigned char* record, size_t length) {
@@ -97,38 +98,37 @@ size_t CountOf(const unsigned char* bytes, size_t length, unsigned char c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool loaded = (LoadTable(), true);
-    (void)loaded;
+    static const CodeTable& table = LoadTable();
     if (size == 0) return 0;
     const OutputEncoding& encoding = EncodingOf(data[0]);
-    g_RunSettings.bEucKana = (data[0] & kKanaBit) != 0;
-    g_bKanjiSeen = 0;
+    DecodeContext context{&encoding, &table, (data[0] & kKanaBit) != 0};
 
-    std::vector<unsigned char> record(data + 1, data + size);
-    record.push_back(0);
-    const size_t length = std::strlen(reinterpret_cast<const char*>(record.data()));
+    std::vector<unsigned char> bytes;
+    for (size_t k = 1; k < size; ++k)
+        if (data[k] != 0) bytes.push_back(data[k]);
+    const size_t length = bytes.size();
+    const std::unique_ptr<unsigned char[]> record(new unsigned char[length]);
+    std::copy(bytes.begin(), bytes.end(), record.get());
     const size_t room = MaxDecodedLength(length);
     const std::unique_ptr<unsigned char[]> out(new unsigned char[room]);
 
-    g_bLineDone = 0;
-    const int written = DecodeLine(record.data(), out.get(), encoding);
+    const int written = DecodeLine(record.get(), length, out.get(), &context);
     if (written < 0 || static_cast<size_t>(written) > room)
-        Fail("the length returned is out of bounds", record.data(), length);
+        Fail("the length returned is out of bounds", record.get(), length);
     const auto produced = static_cast<size_t>(written);
     if (std::memchr(out.get(), 0, produced) != nullptr)
-        Fail("a NUL in the output would cut the record", record.data(), length);
+        Fail("a NUL in the output would cut the record", record.get(), length);
 
-    if (g_bLineDone != 1) Fail("g_bLineDone not set", record.data(), length);
     if (&encoding != &kUtf8Output && produced > length)
-        Fail("output longer than the record", record.data(), length);
+        Fail("output longer than the record", record.get(), length);
     if (length > 0 && record[length - 1] == '\n' && (produced == 0 || out[produced - 1] != '\n'))
-        Fail("the line end was lost", record.data(), length);
+        Fail("the line end was lost", record.get(), length);
     for (unsigned char c = 1; c < 0x20; ++c)
-        if (CountOf(out.get(), produced, c) > CountOf(record.data(), length, c))
-            Fail("a control byte appeared that the record did not hold", record.data(), length);
+        if (CountOf(out.get(), produced, c) > CountOf(record.get(), length, c))
+            Fail("a control byte appeared that the record did not hold", record.get(), length);
     // Escapes never produce invalid UTF-8: only a record's own raw bytes can.
-    if (&encoding == &kUtf8Output && IsAscii(record.data(), length) &&
+    if (&encoding == &kUtf8Output && IsAscii(record.get(), length) &&
         !IsValidUtf8(out.get(), produced))
-        Fail("invalid UTF-8 from a record of ASCII bytes", record.data(), length);
+        Fail("invalid UTF-8 from a record of ASCII bytes", record.get(), length);
     return 0;
 }

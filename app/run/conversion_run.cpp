@@ -1,0 +1,209 @@
+#include "app/run/conversion_run.h"
+
+#include <cstdio>
+#include <new>
+
+#include "app/run/count_format.h"
+#include "app/run/record_reader.h"
+#include "app/run/run_messages.h"
+#include "app/run/run_names.h"
+#include "app/run/status_texts.h"
+#include "platform/system/code_page.h"
+#include "platform/system/path_mapping.h"
+#include "run/code_table_loader.h"
+
+namespace {
+
+constexpr size_t kRecordBufferSize = 0x10000;  // what the record buffers start with
+
+// A name of this system shown in a status text: CP932, as every text of the window.
+std::string DisplayName(const std::string& localName) {
+    std::string cp932;
+    return LocaleToCp932(localName, &cp932) ? cp932 : localName;
+}
+
+// The settings of the records, as the form set them when the run started.
+RecordSettings RecordSettingsOf(const RunSettings& settings, unsigned pauseMs) {
+    RecordSettings records;
+    records.outCode = settings.cOutCode;
+    records.filter = settings.cFilter;
+    records.eucKana = settings.bEucKana;
+    records.pauseMs = pauseMs;
+    return records;
+}
+
+}  // namespace
+
+bool ConversionRun::Fail(const char* format, const std::string& name) {
+    char text[kStatusTextSize + kNameBufferSize];
+    std::snprintf(text, sizeof text, format, name.c_str());
+    return FailWithText(text);
+}
+
+bool ConversionRun::FailWithText(const char* text) {
+    Release();
+    Show(text);
+    outcome_ = RunOutcome::kFailed;
+    return false;
+}
+
+void ConversionRun::Release() {
+    if (output_) output_->Close();
+    output_.reset();
+    input_.reset();
+    converter_.reset();
+    table_.reset();
+    record_ = ByteBuffer();
+    decoded_ = ByteBuffer();
+}
+
+void ConversionRun::Start(const RunSettings& settings) {
+    if (outcome_ == RunOutcome::kRunning) return;  // one run at a time
+    RunNames names;
+    if (!BuildRunNames(settings.szFolder, settings.szLogName, &names)) {
+        Show(kTextNamesTooLong);
+        return;
+    }
+    Show(kTextRunStarted);
+    outcome_ = RunOutcome::kRunning;
+    settings_ = settings;
+    recordCounter_ = options.recordCounterStart;
+
+    table_.reset(new (std::nothrow) CodeTable);
+    if (!table_) {
+        Fail(kTextNoMemory, "");
+        return;
+    }
+    if (!LoadTable()) return;
+    converter_.reset(new (std::nothrow)
+                         RecordConverter(RecordSettingsOf(settings_, options.pauseMs), *table_));
+    if (!converter_ || !record_.Reserve(kRecordBufferSize) ||
+        !decoded_.Reserve(kRecordBufferSize)) {
+        Fail(kTextNoMemory, "");
+        return;
+    }
+    host_.PostRunMessage(UM_OPEN_FILES);
+}
+
+bool ConversionRun::LoadTable() {
+    TableLoadDetails details;
+    const TableLoad load = LoadCodeTable(options.codeTablePath, table_.get(), &details);
+    const std::string name = DisplayName(details.usedPath);
+    switch (load) {
+        case TableLoad::kLoaded:
+            return true;
+        case TableLoad::kMissing:
+            return Fail(kTextTableMissing, name);
+        case TableLoad::kUnreadable:
+            return Fail(kTextTableUnreadable, name);
+        case TableLoad::kShort:
+            return Fail(kTextTableShort, name);
+        case TableLoad::kNoMemory:
+            return Fail(kTextNoMemory, "");
+        case TableLoad::kDamaged: {
+            char text[kStatusTextSize + kNameBufferSize];
+            std::snprintf(text, sizeof text, kTextTableDamaged, name.c_str(), details.badRecord);
+            return FailWithText(text);
+        }
+    }
+    return false;
+}
+
+void ConversionRun::OpenFiles() {
+    RunNames names;
+    if (!BuildRunNames(settings_.szFolder, settings_.szLogName, &names)) {
+        Fail(kTextNamesTooLong, "");
+        return;
+    }
+    if (OpenLog(names.szLog) && OpenOutput(names.szOutput)) host_.PostRunMessage(UM_NEXT_RECORD);
+}
+
+bool ConversionRun::OpenLog(const char* logName) {
+    input_.reset(new (std::nothrow) TextInput);
+    if (!input_) return Fail(kTextNoMemory, "");
+    logName_ = logName;
+    std::string path;
+    if (!MapPath(logName, &path)) return Fail(kTextNameNotConvertible, logName);
+    if (!input_->Open(path.c_str())) return Fail(kTextLogOpenFailed, logName);
+    return true;
+}
+
+bool ConversionRun::OpenOutput(const char* outputName) {
+    output_.reset(new (std::nothrow) FileOutput);
+    if (!output_) return Fail(kTextNoMemory, "");
+    const std::string& override = options.outputPath;
+    std::string path = override;
+    outputName_ = override.empty() ? outputName : DisplayName(override);
+    if (override.empty() && !MapNewFilePath(outputName, &path))
+        return Fail(kTextNameNotConvertible, outputName);
+    if (!output_->Create(path.c_str())) return Fail(kTextOutputOpenFailed, outputName_);
+    return true;
+}
+
+// A record is a whole line, however long: a line that goes on past the block read is carried
+// on by the next message, so the window keeps answering while a very long line comes in.
+void ConversionRun::NextRecord() {
+    switch (ReadRecordBlock(*input_, &record_)) {
+        case RecordStep::kPartial:
+            host_.PostRunMessage(UM_NEXT_RECORD);
+            return;
+        case RecordStep::kEndOfLog:
+            host_.PostRunMessage(UM_FINISH);
+            return;
+        case RecordStep::kReadFailed:
+            Fail(kTextLogReadFailed, logName_);
+            return;
+        case RecordStep::kNoMemory:
+            Fail(kTextNoMemory, "");
+            return;
+        case RecordStep::kComplete:
+            break;
+    }
+    ConvertRecord();
+    if (outcome_ != RunOutcome::kRunning) return;
+
+    char status[kStatusTextSize];
+    FormatCount(status, sizeof status, kTextRecordDone, recordCounter_);
+    Show(status);
+    host_.PostRunMessage(UM_NEXT_RECORD);
+}
+
+// Converts the record read (counting it, and pausing after one that reaches the output), writes
+// what it gave, and makes both buffers ready for the next.
+void ConversionRun::ConvertRecord() {
+    decoded_.Clear();
+    const bool converted =
+        converter_->Convert(record_.Data(), record_.Length(), &decoded_, &recordCounter_);
+    record_.Clear();
+    if (!converted) {
+        Fail(kTextNoMemory, "");
+        return;
+    }
+    if (!WriteRecord()) Fail(kTextOutputWriteFailed, outputName_);
+}
+
+// Writes the converted record, if it reached the output, and flushes it when the run asks for
+// that.
+bool ConversionRun::WriteRecord() {
+    if (decoded_.Length() == 0) return true;
+    const char* out = reinterpret_cast<const char*>(decoded_.Data());
+    if (!output_->Write(out, decoded_.Length())) return false;
+    return !options.flushEveryRecord || output_->Flush();
+}
+
+void ConversionRun::Finish() {
+    const bool written = output_ && output_->Close();
+    output_.reset();
+    if (!written) {
+        Fail(kTextOutputWriteFailed, outputName_);
+        return;
+    }
+    Release();
+    Show(kTextFinished);
+    outcome_ = RunOutcome::kSucceeded;
+}
+
+RunProgress ConversionRun::Progress() const {
+    if (!input_) return {recordCounter_, 0, -1};
+    return {recordCounter_, input_->BytesRead(), input_->Size()};
+}

@@ -1,0 +1,19 @@
+// Compiled with -fexec-charset=CP932: the literals below are CP932 bytes in the program.
+#include "app/run/status_texts.h"
+
+const char kTextRunStarted[] = "処理を開始しました...";
+const char kTextRecordDone[] = "%d レコード目を処理中です...";
+const char kTextFinished[] = "終わりました。";
+
+const char kTextNamesTooLong[] =
+    "フォルダ名とファイル名が長すぎます。合わせて 254 バイトまでにしてください。";
+const char kTextNameNotConvertible[] = "ファイル名 %s をこのシステムの名前に変換できません。";
+const char kTextNoMemory[] = "メモリが足りません。";
+const char kTextTableMissing[] = "コードテーブル %s が見つかりません。";
+const char kTextTableUnreadable[] = "コードテーブル %s を読み込めませんでした。";
+const char kTextTableShort[] = "コードテーブル %s が短すぎます。";
+const char kTextTableDamaged[] = "コードテーブル %s の %d 番目のレコードが正しくありません。";
+const char kTextLogOpenFailed[] = "ログファイル %s を開けませんでした。";
+const char kTextOutputOpenFailed[] = "出力ファイル %s を作成できませんでした。";
+const char kTextLogReadFailed[] = "ログファイル %s を読み込めませんでした。";
+const char kTextOutputWriteFailed[] = "出力ファイル %s に書き込めませんでした。";

@@ -1,0 +1,3 @@
+#include "app/run_settings.h"
+
+RunSettings g_RunSettings = {};

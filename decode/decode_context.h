@@ -1,0 +1,22 @@
+#pragma once
+
+#include "decode/code_table.h"
+#include "decode/output_encoding.h"
+
+// What decoding a record needs besides its bytes, passed by the caller: the settings of the
+// run, fixed while it lasts, and the state that lives for one record. Each thread that decodes
+// has a context of its own.
+struct DecodeContext {
+    const OutputEncoding* encoding;
+    const CodeTable* table;
+    bool eucKana;  // the EUC half-width katakana rule
+
+    // Set by the EUC-JP reader when the katakana rule is on and it has read a JIS X 0208 pair;
+    // cleared by the caller after each record.
+    int bKanjiSeen = 0;
+};
+
+// A context for the encoding that a settings byte names ('s', 'e', 'w').
+inline DecodeContext MakeDecodeContext(const CodeTable& table, char outCode, bool eucKana) {
+    return DecodeContext{&OutputEncodingFor(outCode), &table, eucKana};
+}

@@ -1,3 +1,0 @@
-#include "decode/run_settings.h"
-
-RunSettings g_RunSettings = {};

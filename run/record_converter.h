@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "decode/code_table.h"
+#include "decode/decode_context.h"
+#include "run/byte_buffer.h"
+#include "run/record_filter.h"
+
+// The settings of a run, fixed for its whole length.
+struct RecordSettings {
+    char outCode = 's';    // the output encoding's settings byte
+    char filter = 0;       // kFilterHtmlOnly, or 0: every record but the worms'
+    bool eucKana = false;  // the EUC half-width katakana rule
+    unsigned pauseMs = 0;  // a wait after each record that reaches the output
+};
+
+// Converts records, the lines of a log's text: each is filtered, decoded and written with a
+// CR LF line end. Both programs convert every record through it, the window one record at a
+// time and the batch converter a chunk of lines at a time, so that both write the same bytes.
+// Not shared between threads: each has a converter of its own.
+class RecordConverter {
+  public:
+    RecordConverter(const RecordSettings& settings, const CodeTable& table)
+        : settings_(settings),
+          context_(MakeDecodeContext(table, settings.outCode, settings.eucKana)) {}
+
+    // Converts the lines of `text` (whole lines; only the log's last may lack its LF, none holds
+    // a NUL) and appends what reaches the output to `out`. Adds the lines to *records. False
+    // when memory for the output runs out.
+    bool Convert(const unsigned char* text, size_t length, ByteBuffer* out, int64_t* records);
+
+  private:
+    bool ConvertRecord(const unsigned char* record, size_t length, ByteBuffer* out);
+
+    RecordSettings settings_;
+    DecodeContext context_;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+// Reads a log as the original platform's text-mode streams did, a block at a time: a CR right
+// before an LF is dropped (CR LF becomes LF), every other CR is kept, and a byte 0x1A is data
+// except as the log's very last byte, the old end mark of text files, which is dropped. NUL
+// bytes are dropped too: a record never holds one. A CR or 0x1A that ends a block is held back
+// until the next block (or the end) tells what follows it.
+class TextScanner {
+  public:
+    // Bytes held back from the last block: 0 or 1. A caller that scans in place reads the next
+    // block that many bytes past where its text is to go.
+    size_t Held() const { return held_ != 0 ? 1 : 0; }
+
+    // Writes the text of the held byte and of the block's n bytes at out, and returns how many
+    // bytes it wrote (at most Held() + n). out may be `in - Held()`: the text never overtakes
+    // the bytes still to be read.
+    size_t Scan(const unsigned char* in, size_t n, unsigned char* out);
+
+    // At the log's end: writes a held CR (a lone CR is data) at out, drops a held 0x1A, and
+    // returns how many bytes it wrote.
+    size_t Finish(unsigned char* out);
+
+  private:
+    unsigned char held_ = 0;
+};

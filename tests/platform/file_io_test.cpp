@@ -1,0 +1,156 @@
+#include "platform/system/file_io.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 16;  // what the output buffers
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Points a standard descriptor at a file for the life of the object.
+class RedirectedFd {
+  public:
+    RedirectedFd(int fd, const std::string& path, int flags)
+        : fd_(fd), saved_(dup(fd)), file_(open(path.c_str(), flags, 0666)) {
+        dup2(file_, fd_);
+    }
+    ~RedirectedFd() {
+        dup2(saved_, fd_);
+        close(saved_);
+        close(file_);
+    }
+
+  private:
+    int fd_;
+    int saved_;
+    int file_;
+};
+
+bool IsOpenFd(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
+class FileIo : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "marovane-file-io-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string PathOf(const char* name) const { return dir_ + "/" + name; }
+
+    std::string WriteFile(const char* name, const std::string& bytes) const {
+        const std::string path = PathOf(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(FileIo, OutputWritesTheBytesAsTheyAreAcrossBufferFills) {
+    std::string text;
+    for (int line = 0; text.size() < 3 * kBufferSize; ++line)
+        text += "line " + std::to_string(line) + (line % 7 == 0 ? "\r\n" : "\n");
+    text += "\n\nlast";
+
+    const std::string path = PathOf("out.txt");
+    FileOutput output;
+    ASSERT_TRUE(output.Create(path.c_str()));
+    const size_t pieces[] = {1, 2, 5000, kBufferSize, kBufferSize + 3};
+    size_t at = 0;
+    for (size_t i = 0; at < text.size(); ++i) {
+        const size_t n = std::min(pieces[i % std::size(pieces)], text.size() - at);
+        ASSERT_TRUE(output.Write(text.data() + at, n));
+        at += n;
+    }
+    ASSERT_TRUE(output.Close());
+    EXPECT_EQ(ReadFile(path), text);
+}
+
+TEST_F(FileIo, OutputEmptiesAnExistingFile) {
+    const std::string path = WriteFile("out.txt", "old contents, longer than the new\n");
+    FileOutput output;
+    ASSERT_TRUE(output.Create(path.c_str()));
+    ASSERT_TRUE(output.Write("new\n", 4));
+    ASSERT_TRUE(output.Close());
+    EXPECT_EQ(ReadFile(path), "new\n");
+}
+
+TEST_F(FileIo, OutputReportsAFullDisk) {
+    FileOutput flushed;
+    ASSERT_TRUE(flushed.Create("/dev/full"));
+    EXPECT_TRUE(flushed.Write("x\n", 2));  // only buffered
+    EXPECT_FALSE(flushed.Flush());
+    EXPECT_EQ(flushed.Error(), ENOSPC);
+    EXPECT_FALSE(flushed.Write("y\n", 2));
+    EXPECT_FALSE(flushed.Close());
+
+    FileOutput closed;
+    ASSERT_TRUE(closed.Create("/dev/full"));
+    EXPECT_TRUE(closed.Write("x\n", 2));
+    EXPECT_FALSE(closed.Close());
+    EXPECT_EQ(closed.Error(), ENOSPC);
+
+    FileOutput overflowing;
+    ASSERT_TRUE(overflowing.Create("/dev/full"));
+    const std::string big(kBufferSize + 1, 'x');
+    EXPECT_FALSE(overflowing.Write(big.data(), big.size()));
+    EXPECT_EQ(overflowing.Error(), ENOSPC);
+}
+
+TEST_F(FileIo, CreateFailuresCarryTheirErrno) {
+    FileOutput output;
+    errno = 0;
+    EXPECT_FALSE(output.Create(PathOf("no-such-folder/out.txt").c_str()));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(output.IsOpen());
+}
+
+TEST_F(FileIo, StandardOutputStaysOpenAfterClose) {
+    const std::string out = PathOf("stdout.txt");
+    bool written = false;
+    bool stillOpen = false;
+    fflush(stdout);
+    {
+        const RedirectedFd redirectedOut(STDOUT_FILENO, out, O_WRONLY | O_CREAT | O_TRUNC);
+        FileOutput output;
+        output.OpenStandardOutput();
+        written = output.Write("b\n", 2) && output.Close();
+        stillOpen = IsOpenFd(STDOUT_FILENO);
+    }
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(ReadFile(out), "b\n");
+}
+
+TEST_F(FileIo, ReadBinaryFileTakesBytesUntranslated) {
+    const std::string bytes("a\r\n\x1A\0z", 6);
+    const std::string path = WriteFile("data.bin", bytes);
+    unsigned char buffer[16];
+    size_t got = 0;
+    EXPECT_EQ(ReadBinaryFile(path.c_str(), buffer, sizeof buffer, &got), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), got), bytes);
+
+    EXPECT_EQ(ReadBinaryFile(path.c_str(), buffer, 3, &got), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), got), "a\r\n");
+
+    EXPECT_EQ(ReadBinaryFile(PathOf("missing.bin").c_str(), buffer, sizeof buffer, &got), ENOENT);
+    EXPECT_EQ(got, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "run/text_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Scans the bytes in blocks that end at the given places, in place as the chunk reader does:
+// each block is put after the text so far and the byte the scanner holds.
+std::string ScanInBlocks(const std::string& bytes, const std::vector<size_t>& cuts) {
+    std::vector<unsigned char> buffer(bytes.size() + 1);
+    TextScanner scanner;
+    size_t text = 0;
+    size_t from = 0;
+    std::vector<size_t> ends = cuts;
+    ends.push_back(bytes.size());
+    for (const size_t to : ends) {
+        unsigned char* const raw = buffer.data() + text + scanner.Held();
+        std::copy(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(to),
+                  raw);
+        text += scanner.Scan(raw, to - from, buffer.data() + text);
+        from = to;
+    }
+    text += scanner.Finish(buffer.data() + text);
+    return std::string(buffer.begin(), buffer.begin() + static_cast<long>(text));
+}
+
+TEST(TextScanner, ReadsTextModeLineEndsNulsAndTheEndMarkWhereverBlocksEnd) {
+    const struct {
+        std::string log;
+        std::string text;
+    } cases[] = {
+        {"", ""},
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\rb\n\r", "a\rb\n\r"},  // a lone CR and a CR ending the log stay
+        {"a\r\r\nb", "a\r\nb"},
+        {"\r\n\r\n", "\n\n"},
+        {"ab\x1A\r\ncd\r\n", "ab\x1A\ncd\n"},  // 0x1A inside the text is data
+        {"\x1A", ""},                          // as the last byte it is the end mark
+        {"a\r\x1A", "a\r"},
+        {"a\n\x1A\x1A", "a\n\x1A"},
+        {"\x1A\r\n", "\x1A\n"},
+        {std::string("a\0b\r\n\0", 6), "ab\n"},  // NULs are dropped
+        {std::string("a\r\0\n", 4), "a\r\n"},    // a NUL between keeps the CR
+        {std::string("x\x1A\0", 3), "x\x1A"},    // then 0x1A is not the last byte
+        {std::string("\0\0\0", 3), ""},
+    };
+    for (const auto& c : cases) {
+        const std::string name = testing::PrintToString(c.log);
+        EXPECT_EQ(ScanInBlocks(c.log, {}), c.text) << name;
+        std::vector<size_t> everyByte;
+        for (size_t k = 1; k < c.log.size(); ++k) {
+            EXPECT_EQ(ScanInBlocks(c.log, {k}), c.text) << name << " cut at " << k;
+            everyByte.push_back(k);
+        }
+        EXPECT_EQ(ScanInBlocks(c.log, everyByte), c.text) << name << " a byte at a time";
+    }
+}
+
+TEST(TextScanner, HoldsACrOrEndMarkUntilTheNextBlock) {
+    TextScanner scanner;
+    unsigned char out[8];
+    const auto scan = [&](const char* block, size_t n) {
+        return std::string(reinterpret_cast<char*>(out),
+                           scanner.Scan(reinterpret_cast<const unsigned char*>(block), n, out));
+    };
+    EXPECT_EQ(scan("a\r", 2), "a");
+    EXPECT_EQ(scanner.Held(), 1u);
+    EXPECT_EQ(scan("\nb\r", 3), "\nb");
+    EXPECT_EQ(scan("c\x1A", 2), "\rc");
+    EXPECT_EQ(scan("d\x1A", 2),
+              "\x1A"
+              "d");
+    EXPECT_EQ(scanner.Finish(out), 0u);  // the last 0x1A was the end mark
+    EXPECT_EQ(scanner.Held(), 0u);
+}
+
+}  // namespace
