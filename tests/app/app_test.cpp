@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/share_read.h"
 #include "app/run_settings.h"
+#include "app/share_read.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/controls.h"
 #include "platform/framework/desktop.h"
