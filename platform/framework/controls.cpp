@@ -14,7 +14,6 @@ bool CEdit::held_ = false;
 namespace {
 
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE;
-constexpr int kMarkCells = 4;  // "(*) " or "[x] " before the text
 
 // Draws CP932 text wrapped within a rectangle, each line centred when asked.
 void DrawWrapped(Screen& screen, const CellRect& r, const std::string& text, bool centred,

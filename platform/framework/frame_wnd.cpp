@@ -76,12 +76,6 @@ ON_COMMAND(ID_VIEW_STATUS_BAR, OnBarCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
-bool CFrameWnd::CreateWithoutWindow() {
-    CREATESTRUCT cs{0};
-    if (!PreCreateWindow(cs)) return false;
-    return CreateWindowObject(nullptr, 0, cs.style, CellRect{}, &cs);
-}
-
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* /*pParentWnd*/,
                           CCreateContext* pContext) {
     CREATESTRUCT cs{dwDefaultStyle};

@@ -26,9 +26,6 @@ struct CCreateContext {
 // and the application, and receives the program's posted messages.
 class CFrameWnd : public CWnd {
   public:
-    // Creates the frame as a target of messages, without drawing it anywhere: the batch
-    // converter runs the frame this way. Calls PreCreateWindow, then OnCreate.
-    bool CreateWithoutWindow();
     // Creates the frame with the menu, accelerators and title of a resource id, and its view
     // when the context names one.
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The layer check on small trees, one fault each: it must pass the sound tree and name the
 # file and line of every fault in the others.
-#   platform_layers_test.sh CHECK
+#   layers_test.sh CHECK
 set -eu
 check=$1
 work=$(mktemp -d)
@@ -19,6 +19,15 @@ sound_tree() {
         >"$work/tree/platform/framework/wnd.h"
     printf '#include "platform/framework/wnd.h"\n' >"$work/tree/platform/framework/wnd.cpp"
     printf 'add_subdirectory(system)\n' >"$work/tree/platform/CMakeLists.txt"
+    mkdir -p "$work/tree/decode" "$work/tree/run" "$work/tree/cli" "$work/tree/app"
+    printf '#pragma once\n#include <cstddef>\n' >"$work/tree/decode/line_decoder.h"
+    printf '#include "decode/line_decoder.h"\n#include "platform/system/code_page.h"\n' \
+        >"$work/tree/run/record_converter.h"
+    printf '#include "run/record_converter.h"\n#include "res/version.h"\n' \
+        >"$work/tree/cli/conv_main.cpp"
+    printf '#include "run/record_converter.h"\n#include "platform/framework/wnd.h"\n' \
+        >"$work/tree/app/main_frame.h"
+    printf '#include <gtest/gtest.h>\n#include "res/resource.h"\n' >"$work/tree/app/main.cpp"
 }
 
 # expect NAME STATUS WORDS: the check's exit status, and words its report must hold ("": none).
@@ -61,5 +70,29 @@ expect "a file outside the layers" 1 "platform/clipboard.cpp: outside the three 
 sound_tree
 rm -r "$work/tree/platform/terminal"
 expect "a missing layer" 1 "platform/terminal: missing"
+
+sound_tree
+printf '#include "run/record_converter.h"\n' >>"$work/tree/decode/line_decoder.h"
+expect "the decoder includes the pipeline" 1 "decode/line_decoder.h:3: decode includes run/record_converter.h"
+
+sound_tree
+printf '#include "platform/framework/wnd.h"\n' >>"$work/tree/run/record_converter.h"
+expect "the pipeline includes the framework" 1 "record_converter.h:3: run includes platform/framework/wnd.h"
+
+sound_tree
+printf '#include "app/main_frame.h"\n' >>"$work/tree/run/record_converter.h"
+expect "the pipeline includes the window (a circle)" 1 "record_converter.h:3: run includes app/main_frame.h"
+
+sound_tree
+printf '#include "platform/terminal/screen.h"\n' >>"$work/tree/cli/conv_main.cpp"
+expect "the batch converter includes the terminal" 1 "conv_main.cpp:3: cli includes platform/terminal/screen.h"
+
+sound_tree
+printf '#include "res/resource.h"\n' >>"$work/tree/cli/conv_main.cpp"
+expect "the batch converter includes the window's resources" 1 "conv_main.cpp:3: cli includes res/resource.h"
+
+sound_tree
+printf '#include "decode/line_decoder.h"\n' >>"$work/tree/platform/system/code_page.h"
+expect "the system layer includes the decoder" 1 "code_page.h:3: platform/system includes decode/line_decoder.h"
 
 [ "$failures" -eq 0 ]
