@@ -153,7 +153,7 @@ class Converter {
 
         ProgressLine progress(!options_.quiet && isatty(STDERR_FILENO), log.Size());
         const BatchOutcome outcome = RunBatch(
-            *source, outFd, settings_, table_, jobs_,
+            *source, outFd, settings_, table_, BatchShape{jobs_},
             [&progress](int64_t records, int64_t bytes) { progress.Update(records, bytes); });
         progress.Finish("");
         switch (outcome.failure) {

@@ -191,8 +191,13 @@ class ChunkWriter {
 // and `wait`, on this thread or on workers.
 class BatchPipeline {
   public:
-    BatchPipeline(LogSource& source, int outFd, const BatchProgress& progress, unsigned slots)
-        : source_(source), reader_(source), outFd_(outFd), progress_(progress), slots_(slots) {}
+    BatchPipeline(LogSource& source, size_t chunkBytes, int outFd, const BatchProgress& progress,
+                  unsigned slots)
+        : source_(source),
+          reader_(source, chunkBytes),
+          outFd_(outFd),
+          progress_(progress),
+          slots_(slots) {}
 
     template <typename Convert, typename Wait>
     BatchOutcome Run(Convert convert, Wait wait) {
@@ -271,14 +276,17 @@ class BatchPipeline {
 }  // namespace
 
 BatchOutcome RunBatch(LogSource& source, int outFd, const RecordSettings& settings,
-                      const CodeTable& table, unsigned jobs, const BatchProgress& progress) {
+                      const CodeTable& table, const BatchShape& shape,
+                      const BatchProgress& progress) {
     const ChunkConversion convert{settings, table};
+    const unsigned jobs = shape.jobs;
     if (jobs <= 1) {
-        BatchPipeline pipeline(source, outFd, progress, 1 + kChunksForTheWriter);
+        BatchPipeline pipeline(source, shape.chunkBytes, outFd, progress, 1 + kChunksForTheWriter);
         return pipeline.Run([&convert](Slot* slot) { slot->converted = convert(&slot->chunk); },
                             [](Slot*) {});
     }
-    BatchPipeline pipeline(source, outFd, progress, jobs * kChunksPerJob + kChunksForTheWriter);
+    BatchPipeline pipeline(source, shape.chunkBytes, outFd, progress,
+                           jobs * kChunksPerJob + kChunksForTheWriter);
     ChunkWorkers workers(convert, jobs - 1);  // and this thread
     return pipeline.Run([&workers](Slot* slot) { workers.Convert(slot); },
                         [&workers](Slot* slot) { workers.WaitFor(slot); });

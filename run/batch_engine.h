@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "decode/code_table.h"
+#include "run/chunk_reader.h"
 #include "run/log_source.h"
 #include "run/record_converter.h"
 
@@ -16,13 +17,20 @@ struct BatchOutcome {
     int64_t records = 0;    // records converted and written
 };
 
+// How the work is spread: converting threads, and the size of the chunks they take.
+struct BatchShape {
+    unsigned jobs = 1;  // 1: this thread alone
+    size_t chunkBytes = ChunkReader::kChunkBytes;
+};
+
 // Called after each piece of output is written: records so far, bytes taken from the log.
 using BatchProgress = std::function<void(int64_t records, int64_t bytesRead)>;
 
 // Converts the whole log into `outFd` with the record converter, byte for byte what the
 // window's run writes for it with the same settings. The log is cut into chunks of whole lines,
-// converted on `jobs` threads (1: on this thread alone) and written in their order, so the output
+// converted on `shape.jobs` threads and written in their order, so the output
 // is the same for every number of jobs. Memory follows the chunk size, the number of jobs and the
 // longest line.
 BatchOutcome RunBatch(LogSource& source, int outFd, const RecordSettings& settings,
-                      const CodeTable& table, unsigned jobs, const BatchProgress& progress);
+                      const CodeTable& table, const BatchShape& shape,
+                      const BatchProgress& progress);

@@ -8,7 +8,7 @@ ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
     text.Clear();
     // The line carried over and what follows it share the chunk's usual size; only a line
     // that long makes the chunk grow.
-    if (!text.Reserve(std::max(kChunkBytes, 2 * carry_.Length()))) return Step::kNoMemory;
+    if (!text.Reserve(std::max(chunkBytes_, 2 * carry_.Length()))) return Step::kNoMemory;
     if (carry_.Length() > 0) std::memcpy(text.Data(), carry_.Data(), carry_.Length());
     text.SetLength(carry_.Length());
     carry_.Clear();

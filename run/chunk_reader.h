@@ -15,16 +15,17 @@ struct Chunk {
     int64_t records = 0;
 };
 
-// Cuts a log into chunks of whole lines, about kChunkBytes each; a longer line makes its chunk
-// grow to hold it. The log is read as text (see TextScanner) as it comes in, so that NULs take
-// no room and a chunk's lines are ready to convert.
+// Cuts a log into chunks of whole lines, about chunkBytes each (kChunkBytes unless a test asks
+// for smaller ones); a longer line makes its chunk grow to hold it. The log is read as text (see
+// TextScanner) as it comes in, so that NULs take no room and a chunk's lines are ready to convert.
 class ChunkReader {
   public:
     static constexpr size_t kChunkBytes = size_t{1} << 20;
 
     enum class Step { kChunk, kEnd, kFailed, kNoMemory };
 
-    explicit ChunkReader(LogSource& source) : source_(source) {}
+    explicit ChunkReader(LogSource& source, size_t chunkBytes = kChunkBytes)
+        : source_(source), chunkBytes_(chunkBytes) {}
 
     // Fills the chunk's input with the next lines. kFailed: source.Error() says why.
     Step Next(Chunk* chunk);
@@ -35,6 +36,7 @@ class ChunkReader {
     bool KeepTail(const unsigned char* bytes, size_t n);
 
     LogSource& source_;
+    size_t chunkBytes_;
     TextScanner scanner_;
     ByteBuffer carry_;  // the start of a line the last chunk cut off
     bool ended_ = false;

@@ -59,7 +59,8 @@ class BatchEngine : public RunFixture {
         settings.filter = settings_.cFilter;
         settings.eucKana = settings_.bEucKana;
         const BatchOutcome outcome =
-            source ? RunBatch(*source, out, settings, *table, jobs, nullptr) : BatchOutcome{};
+            source ? RunBatch(*source, out, settings, *table, BatchShape{jobs}, nullptr)
+                   : BatchOutcome{};
         close(in);
         close(out);
         EXPECT_EQ(outcome.failure, BatchOutcome::Failure::kNone);

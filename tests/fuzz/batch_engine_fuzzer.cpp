@@ -1,0 +1,131 @@
+// Fuzzes the batch engine against the record-at-a-time path that the window takes: the same
+// log, scanned in blocks and converted one record at a time, must give the same bytes and the
+// same number of records, whatever the settings, the number of threads and the chunk size
+// (small here, so that chunk, read and thread boundaries fall everywhere).
+// Input: an options byte, a chunk size byte, then the log.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "decode/code_table.h"
+#include "run/batch_engine.h"
+#include "run/byte_buffer.h"
+#include "run/log_source.h"
+#include "run/record_converter.h"
+#include "run/text_scanner.h"
+
+namespace {
+
+const CodeTable& LoadTable() {
+    static const std::unique_ptr<CodeTable> index = [] {
+        std::ifstream file(MAROVANE_SOURCE_DATA_DIR "/CodeTable.txt", std::ios::binary);
+        const std::string table((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+        if (table.size() != static_cast<size_t>(kCodeTableBytes)) {
+            std::fprintf(stderr, "cannot load data/CodeTable.txt\n");
+            std::abort();
+        }
+        auto loaded = std::make_unique<CodeTable>();
+        IndexCodeTable(reinterpret_cast<const unsigned char*>(table.data()), table.size(),
+                       loaded.get());
+        return loaded;
+    }();
+    return *index;
+}
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+// Options byte: bits 0-1 the output encoding, bit 2 the page filter, bit 3 the katakana rule,
+// bits 4-5 the number of threads less one; bits 6-7 the block size of the reference path.
+RecordSettings SettingsOf(uint8_t options) {
+    static const char kOutCodes[] = {'s', 'e', 'w', 's'};
+    RecordSettings settings;
+    settings.outCode = kOutCodes[options & 3];
+    settings.filter = (options & 4) != 0 ? kFilterHtmlOnly : 0;
+    settings.eucKana = (options & 8) != 0;
+    return settings;
+}
+
+// The window's way: the log read as text in blocks, then one record per call.
+std::string ConvertRecordByRecord(const unsigned char* log, size_t size, size_t block,
+                                  const RecordSettings& settings, int64_t* records) {
+    TextScanner scanner;
+    std::string text;
+    unsigned char scanned[256 + 1];
+    for (size_t at = 0; at < size; at += block) {
+        const size_t n = std::min(block, size - at);
+        text.append(reinterpret_cast<char*>(scanned), scanner.Scan(log + at, n, scanned));
+    }
+    text.append(reinterpret_cast<char*>(scanned), scanner.Finish(scanned));
+
+    RecordConverter converter(settings, LoadTable());
+    ByteBuffer out;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (!converter.Convert(bytes + start, end - start, &out, records)) Fail("out of memory");
+        start = end;
+    }
+    return std::string(reinterpret_cast<const char*>(out.Data()), out.Length());
+}
+
+// The batch converter's way, through files in memory.
+std::string ConvertInBatch(const unsigned char* log, size_t size, const RecordSettings& settings,
+                           const BatchShape& shape, int64_t* records) {
+    const int in = memfd_create("log", MFD_CLOEXEC);
+    const int out = memfd_create("out", MFD_CLOEXEC);
+    if (in < 0 || out < 0) Fail("memfd_create failed");
+    if (size > 0 && write(in, log, size) != static_cast<ssize_t>(size)) Fail("write failed");
+    lseek(in, 0, SEEK_SET);
+    SourceError error;
+    std::unique_ptr<LogSource> source = OpenLogSource(in, &error);
+    if (!source) Fail("OpenLogSource failed");
+    const BatchOutcome outcome = RunBatch(*source, out, settings, LoadTable(), shape, nullptr);
+    // A log that happens to start with gzip's magic is refused as damaged gzip: fine, if it
+    // says so.
+    if (outcome.failure == BatchOutcome::Failure::kRead && source->IsGzip()) {
+        close(in);
+        close(out);
+        *records = -1;
+        return std::string();
+    }
+    if (outcome.failure != BatchOutcome::Failure::kNone) Fail("the batch engine failed");
+    *records = outcome.records;
+    std::string written(static_cast<size_t>(lseek(out, 0, SEEK_CUR)), '\0');
+    if (pread(out, written.data(), written.size(), 0) != static_cast<ssize_t>(written.size()))
+        Fail("read back failed");
+    close(in);
+    close(out);
+    return written;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    const RecordSettings settings = SettingsOf(data[0]);
+    const BatchShape shape{1u + ((data[0] >> 4) & 3u), 1u + size_t{data[1]}};
+    const size_t block = size_t{1} << (2 * ((data[0] >> 6) & 3u) + 1);  // 2 to 128 bytes
+    const unsigned char* log = data + 2;
+    const size_t length = size - 2;
+
+    int64_t batchRecords = 0;
+    const std::string batch = ConvertInBatch(log, length, settings, shape, &batchRecords);
+    if (batchRecords < 0) return 0;
+    int64_t windowRecords = 0;
+    const std::string window = ConvertRecordByRecord(log, length, block, settings, &windowRecords);
+    if (batch != window) Fail("the batch engine wrote other bytes than the record-at-a-time path");
+    if (batchRecords != windowRecords) Fail("the batch engine counted other records");
+    return 0;
+}
