@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,18 @@ namespace {
 constexpr unsigned kChunksPerJob = 2;
 // Converted chunks that may wait for the writer, beside those.
 constexpr unsigned kChunksForTheWriter = 1;
+
+// Starts a thread, or says that the system would not start one (too many processes, no memory
+// for its stack): the engine then does that thread's work on the threads it has.
+template <typename Work>
+bool StartThread(std::thread* thread, Work work) {
+    try {
+        *thread = std::thread(work);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
 
 // The batch converter's work: each chunk through a record converter of its own.
 struct ChunkConversion {
@@ -40,11 +53,15 @@ struct Slot {
 };
 
 // Threads that convert chunks handed to them, in any order; the caller keeps the order and
-// lends a hand while it waits.
+// lends a hand while it waits, so the work gets done even when no thread could be started.
 class ChunkWorkers {
   public:
     ChunkWorkers(const ChunkConversion& convert, unsigned count) : convert_(convert) {
-        for (unsigned k = 0; k < count; ++k) threads_.emplace_back([this] { Work(); });
+        for (unsigned k = 0; k < count; ++k) {
+            std::thread thread;
+            if (!StartThread(&thread, [this] { Work(); })) break;
+            threads_.push_back(std::move(thread));
+        }
     }
     ~ChunkWorkers() {
         {
@@ -109,25 +126,31 @@ class ChunkWorkers {
 };
 
 // Writes converted chunks in the order handed to it, on a thread of its own, so that the
-// system's copying of the output overlaps the reading and converting of the next chunks. After
-// a failed write it writes nothing more, but still hands every chunk back.
+// system's copying of the output overlaps the reading and converting of the next chunks (or,
+// when no thread could be started, at once on the caller's). After a failed write it writes
+// nothing more, but still hands every chunk back.
 class ChunkWriter {
   public:
-    explicit ChunkWriter(int fd) : fd_(fd), thread_([this] { Work(); }) {}
+    explicit ChunkWriter(int fd) : fd_(fd) {
+        threaded_ = StartThread(&thread_, [this] { Work(); });
+    }
     ~ChunkWriter() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
     }
 
     void Write(Slot* slot) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            queued_.push_back(slot);
+        std::unique_lock<std::mutex> lock(mutex_);
+        queued_.push_back(slot);
+        if (!threaded_) {
+            WriteOldest(lock);
+            return;
         }
+        lock.unlock();
         wake_.notify_one();
     }
 
@@ -160,19 +183,24 @@ class ChunkWriter {
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
             if (queued_.empty()) return;
-            Slot* slot = queued_.front();
-            queued_.pop_front();
-            busy_ = true;
-            const bool skip = error_ != 0;
-            lock.unlock();
-            const int error =
-                skip ? 0 : WriteAll(fd_, slot->chunk.out.Data(), slot->chunk.out.Length());
-            lock.lock();
-            if (error != 0) error_ = error;
-            busy_ = false;
-            written_.push_back(slot);
-            done_.notify_all();
+            WriteOldest(lock);
         }
+    }
+
+    // Writes the oldest queued chunk with the lock released.
+    void WriteOldest(std::unique_lock<std::mutex>& lock) {
+        Slot* slot = queued_.front();
+        queued_.pop_front();
+        busy_ = true;
+        const bool skip = error_ != 0;
+        lock.unlock();
+        const int error =
+            skip ? 0 : WriteAll(fd_, slot->chunk.out.Data(), slot->chunk.out.Length());
+        lock.lock();
+        if (error != 0) error_ = error;
+        busy_ = false;
+        written_.push_back(slot);
+        done_.notify_all();
     }
 
     int fd_;
@@ -184,7 +212,8 @@ class ChunkWriter {
     bool busy_ = false;
     bool stopping_ = false;
     int error_ = 0;
-    std::thread thread_;  // last: it starts once the rest is ready
+    bool threaded_ = false;
+    std::thread thread_;
 };
 
 // Reads, converts and writes chunks in the log's order; the converting is done by `convert`
