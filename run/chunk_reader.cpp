@@ -12,6 +12,7 @@ constexpr unsigned char kEndOfText = 0x1A;  // Ctrl-Z, the old end mark of text 
 
 ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
     chunk->inLength = 0;
+    if (failed_) return Step::kFailed;
     // The line carried over and what follows it share the chunk's usual size; only a line
     // that long makes the chunk grow.
     if (!chunk->ReserveInput(std::max(kChunkBytes, 2 * carryLength_))) return Step::kNoMemory;
@@ -27,7 +28,7 @@ ChunkReader::Step ChunkReader::Fill(Chunk* chunk) {
         while (!ended_ && chunk->inLength < chunk->inCapacity) {
             const ssize_t got = source_.Read(chunk->in.get() + chunk->inLength,
                                              chunk->inCapacity - chunk->inLength);
-            if (got < 0) return Step::kFailed;
+            if (got < 0) return KeepWholeLinesOnFailure(chunk);
             ended_ = got == 0;
             chunk->inLength += static_cast<size_t>(got);
         }
@@ -46,6 +47,18 @@ ChunkReader::Step ChunkReader::Fill(Chunk* chunk) {
         }
         if (!chunk->ReserveInput(chunk->inCapacity * 2)) return Step::kNoMemory;  // a long line
     }
+}
+
+// The whole lines read before a failure (a compressed log cut short) are still converted; the
+// failure itself comes with the next chunk.
+ChunkReader::Step ChunkReader::KeepWholeLinesOnFailure(Chunk* chunk) {
+    failed_ = true;
+    const void* lastLf = memrchr(chunk->in.get(), '\n', chunk->inLength);
+    chunk->inLength =
+        lastLf == nullptr
+            ? 0
+            : static_cast<size_t>(static_cast<const unsigned char*>(lastLf) - chunk->in.get()) + 1;
+    return chunk->inLength > 0 ? Step::kChunk : Step::kFailed;
 }
 
 bool ChunkReader::KeepTail(const unsigned char* bytes, size_t n) {

@@ -17,16 +17,19 @@ class ChunkReader {
 
     explicit ChunkReader(LogSource& source) : source_(source) {}
 
-    // Fills the chunk's input with the next lines. kFailed: source.Error() says why.
+    // Fills the chunk's input with the next lines. kFailed: source.Error() says why; the whole
+    // lines read before the failure came in a chunk before it.
     Step Next(Chunk* chunk);
 
   private:
     Step Fill(Chunk* chunk);
     bool KeepTail(const unsigned char* bytes, size_t n);
+    Step KeepWholeLinesOnFailure(Chunk* chunk);
 
     LogSource& source_;
     std::unique_ptr<unsigned char[]> carry_;  // the start of a line the last chunk cut off
     size_t carryLength_ = 0;
     size_t carryCapacity_ = 0;
     bool ended_ = false;
+    bool failed_ = false;
 };
