@@ -256,9 +256,9 @@ class Converter {
         if (!to.toStandardOutput && !file.Commit()) return Fail(to.name, std::strerror(errno));
         RememberWritten(to, log.Name());
         if (cut)
-            return Fail(log.Name(), Describe(outcome.readError) + ": the " +
+            return Fail(log.Name(), Describe(outcome.readError) + ": " +
                                         std::to_string(outcome.records) +
-                                        " whole records before the cut were written");
+                                        " records before the cut were written");
         if (source->Warning() != nullptr && !options_.quiet)
             Complain(log.Name(), std::string("warning: ") + source->Warning());
         progress.Finish(std::string(kProgram) + ": " + QuotedName(log.Name()) + ": " +

@@ -88,8 +88,8 @@ TEST_F(ConvCli, WritesTheWholeRecordsBeforeACut) {
         const std::string records = std::to_string(
             std::count(toStandardOutput.out.begin(), toStandardOutput.out.end(), '\n'));
         EXPECT_EQ(toFile.err, std::string("marovane-conv: cut: the ") + f.name +
-                                  " data is truncated: the " + records +
-                                  " whole records before the cut were written\n");
+                                  " data is truncated: " + records +
+                                  " records before the cut were written\n");
     }
     EXPECT_FALSE(HasTemporaryFiles());
 }

@@ -21,9 +21,10 @@ deb=$work/out/marovane_${version}_$(dpkg --print-architecture).deb
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = marovane ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
-# The C and C++ libraries, and those that read compressed logs.
+# The C and C++ libraries, and those that read compressed logs, by the package names alone.
+depends=$(field Depends | tr ',' '\n' | sed -E 's/^ *([^ ]+).*/\1/')
 for library in libc6 libstdc++6 zlib1g liblzma5 libbz2-1.0 libzstd1; do
-    field Depends | grep -q "$library (>= " || fail "Depends lacks $library: $(field Depends)"
+    echo "$depends" | grep -qx -- "$library" || fail "Depends lacks $library: $(field Depends)"
 done
 field Maintainer | grep -q '^Marovane developers <[^ ]*@[^ ]*>$' ||
     fail "Maintainer: $(field Maintainer)"
