@@ -78,6 +78,7 @@ bool CompressedSource::Init() {
 
 ssize_t CompressedSource::Read(unsigned char* buffer, size_t n) {
     if (failed_) return Fail(pending_);
+    if (n == 0) return 0;
     Decompressor::Buffers io{nullptr, 0, buffer, n};
     while (io.outLeft == n && !done_) {
         if (!ReadAtLeast(midStream_ ? 1 : kFormatHeadBytes)) return Stop(n - io.outLeft, Error());
@@ -98,8 +99,13 @@ ssize_t CompressedSource::Read(unsigned char* buffer, size_t n) {
             case Decompressor::Step::kNoMemory:
                 return Stop(n - io.outLeft, {ENOMEM, nullptr, false});
             case Decompressor::Step::kGoOn:
-                if (fileEnded_ && left_ == 0 && !progressed)
-                    return Stop(n - io.outLeft, {0, texts_.truncated, true});
+                if (progressed) break;
+                if (fileEnded_) return Stop(n - io.outLeft, {0, texts_.truncated, true});
+                // The libraries take what input they are given while they have room to write;
+                // one stuck on a full buffer would otherwise loop here for ever.
+                if (left_ == kCompressedBlock)
+                    return Stop(n - io.outLeft, {0, texts_.corrupt, false});
+                if (!ReadAtLeast(left_ + 1)) return Stop(n - io.outLeft, Error());
                 break;
         }
     }
