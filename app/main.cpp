@@ -10,6 +10,7 @@
 #include "app/marovane_app.h"
 #include "platform/framework/win_main.h"
 #include "platform/terminal/terminal.h"
+#include "res/license.h"
 #include "res/version.h"
 #include "run/pause_option.h"
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
                 std::fputs(kUsage, stdout);
                 return 0;
             case 'V':
-                std::printf("%s %s\n", kProgram, MAROVANE_VERSION_TEXT);
+                std::printf("%s %s\n%s", kProgram, MAROVANE_VERSION_TEXT, kLicenseNotice);
                 return 0;
             case kPause: {
                 unsigned pauseMs = 0;

@@ -10,17 +10,22 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/progress_line.h"
+#include "cli/quoted_name.h"
 #include "decode/code_table.h"
+#include "res/license.h"
 #include "res/version.h"
 #include "run/batch_engine.h"
 #include "run/code_table_loader.h"
+#include "run/installed_data.h"
 
 namespace {
 
@@ -31,11 +36,13 @@ constexpr int kExitUsage = 2;
 constexpr char kStandardStream[] = "-";
 constexpr char kStandardInput[] = "standard input";
 constexpr char kStandardOutput[] = "standard output";
+constexpr char kClosed[] = "is closed";
 constexpr char kOutputSuffix[] = ".txt";
-constexpr char kGzipSuffix[] = ".gz";
+constexpr char kDevNull[] = "/dev/null";
 
+// Says what failed on which file; the name is shown quoted where it would not print as it is.
 void Complain(const std::string& name, const std::string& reason) {
-    std::fprintf(stderr, "%s: %s: %s\n", kProgram, name.c_str(), reason.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", kProgram, QuotedName(name).c_str(), reason.c_str());
 }
 
 std::string Describe(const SourceError& error) {
@@ -46,24 +53,89 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// LOG.txt beside LOG; a gzip'd log's ".gz" gives way to it (access.log.2.gz: access.log.2.txt).
-std::string DefaultOutputFor(const std::string& log, bool gzip) {
-    const bool dropSuffix = gzip && EndsWith(log, kGzipSuffix);
-    return log.substr(0, log.size() - (dropSuffix ? std::strlen(kGzipSuffix) : 0)) + kOutputSuffix;
+// The suffix that names a log compressed in the format, which its output's name drops.
+const char* CompressedSuffix(LogFormat format) {
+    switch (format) {
+        case LogFormat::kGzip:
+            return ".gz";
+        case LogFormat::kXz:
+            return ".xz";
+        case LogFormat::kBzip2:
+            return ".bz2";
+        case LogFormat::kZstd:
+            return ".zst";
+        case LogFormat::kPlain:
+        case LogFormat::kUnread:
+            break;
+    }
+    return "";
+}
+
+// LOG.txt beside LOG; a compressed log's suffix gives way to it (access.log.2.gz:
+// access.log.2.txt).
+std::string DefaultOutputFor(const std::string& log, LogFormat format) {
+    const std::string suffix = CompressedSuffix(format);
+    const bool dropSuffix = !suffix.empty() && EndsWith(log, suffix);
+    return log.substr(0, log.size() - (dropSuffix ? suffix.size() : 0)) + kOutputSuffix;
 }
 
 bool IsSameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Loads the code table once for every log. Null after saying why.
+// Prints --help or --version; 1 when standard output could not take it.
+int PrintInformation(const char* text, const char* more = "") {
+    if (std::fputs(text, stdout) < 0 || std::fputs(more, stdout) < 0 || std::fflush(stdout) != 0) {
+        Complain(kStandardOutput, std::strerror(errno));
+        return kExitFailed;
+    }
+    return 0;
+}
+
+// Standard streams that the program was started without.
+struct ClosedStreams {
+    bool input = false;
+    bool output = false;
+};
+
+// Opens a closed standard stream on /dev/null, the wrong way round, so that no log, output or
+// code table opened later takes its number (and no message lands in an output), while using it
+// still fails: a closed stream is named as such before it is used.
+ClosedStreams HoldClosedStreams() {
+    ClosedStreams closed;
+    const struct {
+        int fd;
+        int flags;
+        bool* wasClosed;
+    } streams[] = {{STDIN_FILENO, O_WRONLY, &closed.input},
+                   {STDOUT_FILENO, O_RDONLY, &closed.output},
+                   {STDERR_FILENO, O_WRONLY, nullptr}};
+    for (const auto& stream : streams) {
+        if (fcntl(stream.fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        if (stream.wasClosed != nullptr) *stream.wasClosed = true;
+        const int fd = open(kDevNull, stream.flags);
+        if (fd >= 0 && fd != stream.fd) close(fd);
+    }
+    return closed;
+}
+
+// Where a missing code table was looked for besides the current directory.
+std::string InstalledTables() {
+    std::string places;
+    for (const std::string& path : BundledCodeTables())
+        places += (places.empty() ? "" : " or ") + QuotedName(path);
+    return places;
+}
+
+// Loads the code table once for every log. Null after saying why, with the table's path.
 std::unique_ptr<CodeTable> LoadTable(const std::string& path) {
     std::unique_ptr<CodeTable> table(new (std::nothrow) CodeTable);
+    TableLoadDetails details;
     if (!table) {
-        Complain("code table", std::strerror(ENOMEM));
+        Complain(path.empty() ? "CodeTable.txt" : path, std::strerror(ENOMEM));
         return nullptr;
     }
-    TableLoadDetails details;
+    const std::string cannotRead = "cannot read the code table: ";
     switch (LoadCodeTable(path, table.get(), &details)) {
         case TableLoad::kLoaded:
             return table;
@@ -71,8 +143,15 @@ std::unique_ptr<CodeTable> LoadTable(const std::string& path) {
             Complain(details.usedPath, std::strerror(ENOMEM));
             return nullptr;
         case TableLoad::kMissing:
+            if (path.empty() && !BundledCodeTables().empty()) {
+                Complain(details.usedPath, "no code table here nor at " + InstalledTables() + ": " +
+                                               std::strerror(details.errnum));
+                return nullptr;
+            }
+            Complain(details.usedPath, cannotRead + std::strerror(details.errnum));
+            return nullptr;
         case TableLoad::kUnreadable:
-            Complain(details.usedPath, std::strerror(details.errnum));
+            Complain(details.usedPath, cannotRead + std::strerror(details.errnum));
             return nullptr;
         case TableLoad::kShort:
             Complain(details.usedPath, "the code table is too short");
@@ -119,10 +198,18 @@ class LogFile {
     struct stat info_ {};
 };
 
+// Where a log's output goes: a file by its name, or standard output.
+struct Destination {
+    std::string path;  // "-" for standard output
+    std::string name;  // for messages
+    bool toStandardOutput;
+};
+
 class Converter {
   public:
-    Converter(const ConvOptions& options, const CodeTable& table, unsigned jobs)
-        : options_(options), table_(table), jobs_(jobs) {
+    Converter(const ConvOptions& options, const CodeTable& table, unsigned jobs,
+              ClosedStreams closed)
+        : options_(options), table_(table), jobs_(jobs), closed_(closed) {
         settings_.outCode = options.outCode;
         settings_.filter = options.htmlOnly ? kFilterHtmlOnly : 0;
         settings_.eucKana = options.eucKana;
@@ -132,43 +219,54 @@ class Converter {
     // Converts one log named on the command line. False after saying why it failed.
     bool Convert(const std::string& argument) {
         LogFile log(argument);
+        if (log.FromStandardInput() && closed_.input) return Fail(kStandardInput, kClosed);
         if (log.Error() != 0) return Fail(log.Name(), std::strerror(log.Error()));
         SourceError sourceError;
         std::unique_ptr<LogSource> source = OpenLogSource(log.Fd(), &sourceError);
         if (!source) return Fail(log.Name(), Describe(sourceError));
 
-        std::string output = options_.output;
-        if (output.empty())
-            output = log.FromStandardInput() ? kStandardStream
-                                             : DefaultOutputFor(argument, source->IsGzip());
-        const bool toStandardOutput = output == kStandardStream;
-        const std::string outputName = toStandardOutput ? kStandardOutput : output;
-        if (WouldOverwrite(log, output, toStandardOutput))
-            return Fail(outputName, "is the log itself: nothing was written");
+        const Destination to = DestinationOf(log, argument, source->Format());
+        if (to.toStandardOutput && closed_.output) return Fail(kStandardOutput, kClosed);
+        if (WouldOverwrite(log, to)) return Fail(to.name, "is the log itself: nothing was written");
+        if (const std::string* earlier = EarlierLogWriting(to))
+            return Fail(log.Name(), "not converted: its output " + QuotedName(to.name) +
+                                        " is the output of " + QuotedName(*earlier) + " too");
 
         OutputFile file;
-        if (!toStandardOutput && !file.Create(output))
-            return Fail(outputName, std::strerror(errno));
-        const int outFd = toStandardOutput ? STDOUT_FILENO : file.Fd();
+        if (!to.toStandardOutput && !CreateOutput(&file, to, log)) return false;
+        const int outFd = to.toStandardOutput ? STDOUT_FILENO : file.Fd();
 
-        ProgressLine progress(!options_.quiet && isatty(STDERR_FILENO), log.Size());
+        // Progress would be drawn over a pager reading standard output on the same terminal.
+        ProgressLine progress(!options_.quiet && !to.toStandardOutput && isatty(STDERR_FILENO),
+                              log.Size());
         const BatchOutcome outcome = RunBatch(
             *source, outFd, settings_, table_, BatchShape{jobs_},
             [&progress](int64_t records, int64_t bytes) { progress.Update(records, bytes); });
         progress.Finish("");
+        // A compressed log cut short still gives every whole record before the cut.
+        const bool cut =
+            outcome.failure == BatchOutcome::Failure::kRead && outcome.readError.truncated;
         switch (outcome.failure) {
             case BatchOutcome::Failure::kNone:
                 break;
             case BatchOutcome::Failure::kRead:
+                if (cut) break;
                 return Fail(log.Name(), Describe(outcome.readError));
             case BatchOutcome::Failure::kWrite:
-                return Fail(outputName, std::strerror(outcome.writeErrno));
+                return Fail(to.name, std::strerror(outcome.writeErrno));
             case BatchOutcome::Failure::kNoMemory:
                 return Fail(log.Name(), std::strerror(ENOMEM));
         }
-        if (!toStandardOutput && !file.Commit()) return Fail(outputName, std::strerror(errno));
-        progress.Finish(std::string(kProgram) + ": " + log.Name() + ": " +
-                        std::to_string(outcome.records) + " records into " + outputName);
+        if (!to.toStandardOutput && !file.Commit()) return Fail(to.name, std::strerror(errno));
+        RememberWritten(to, log.Name());
+        if (cut)
+            return Fail(log.Name(), Describe(outcome.readError) + ": " +
+                                        std::to_string(outcome.records) +
+                                        " records before the cut were written");
+        if (source->Warning() != nullptr && !options_.quiet)
+            Complain(log.Name(), std::string("warning: ") + source->Warning());
+        progress.Finish(std::string(kProgram) + ": " + QuotedName(log.Name()) + ": " +
+                        std::to_string(outcome.records) + " records into " + QuotedName(to.name));
         return true;
     }
 
@@ -178,19 +276,61 @@ class Converter {
         return false;
     }
 
+    Destination DestinationOf(const LogFile& log, const std::string& argument,
+                              LogFormat format) const {
+        std::string path = options_.output;
+        if (path.empty())
+            path = log.FromStandardInput() ? kStandardStream : DefaultOutputFor(argument, format);
+        const bool toStandardOutput = path == kStandardStream;
+        return {path, toStandardOutput ? kStandardOutput : path, toStandardOutput};
+    }
+
     // True when the output is the log itself, by name, by a link or as standard output.
-    static bool WouldOverwrite(const LogFile& log, const std::string& output,
-                               bool toStandardOutput) {
+    static bool WouldOverwrite(const LogFile& log, const Destination& to) {
         struct stat info;
         const int found =
-            toStandardOutput ? fstat(STDOUT_FILENO, &info) : stat(output.c_str(), &info);
+            to.toStandardOutput ? fstat(STDOUT_FILENO, &info) : stat(to.path.c_str(), &info);
         return found == 0 && S_ISREG(info.st_mode) && IsSameFile(info, log.Info());
+    }
+
+    // The log, converted earlier in this run, whose output this one would replace; null when
+    // there is none.
+    const std::string* EarlierLogWriting(const Destination& to) const {
+        struct stat info;
+        if (to.toStandardOutput || stat(to.path.c_str(), &info) != 0) return nullptr;
+        const auto found = written_.find({info.st_dev, info.st_ino});
+        return found != written_.end() ? &found->second : nullptr;
+    }
+
+    void RememberWritten(const Destination& to, const std::string& log) {
+        struct stat info;
+        if (!to.toStandardOutput && stat(to.path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            written_[{info.st_dev, info.st_ino}] = log;
+    }
+
+    // Creates the output's temporary file. False after saying why it could not be made.
+    bool CreateOutput(OutputFile* file, const Destination& to, const LogFile& log) const {
+        switch (file->Create(to.path, log.Info(), options_.force)) {
+            case OutputFile::Created::kCreated:
+                return true;
+            case OutputFile::Created::kReadOnly:
+                return Fail(to.name, "is read-only: not replaced without --force");
+            case OutputFile::Created::kNoTemporary:
+                return Fail(to.name, "cannot create a file in the folder " +
+                                         QuotedName(file->Folder()) + ": " + std::strerror(errno));
+            case OutputFile::Created::kFailed:
+                break;
+        }
+        return Fail(to.name, std::strerror(errno));
     }
 
     const ConvOptions& options_;
     const CodeTable& table_;
     unsigned jobs_;
+    ClosedStreams closed_;
     RecordSettings settings_;
+    // The regular files written in this run, by device and inode, with the log of each.
+    std::map<std::pair<dev_t, ino_t>, std::string> written_;
 };
 
 // The output is written on a thread of its own, beside the converting ones: one converting
@@ -209,15 +349,14 @@ int UsageError(const std::string& error) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    const ClosedStreams closed = HoldClosedStreams();
     ConvOptions options;
     std::string error;
     switch (ParseConvOptions(argc, argv, &options, &error)) {
         case ParseResult::kHelp:
-            std::fputs(kConvUsage, stdout);
-            return 0;
+            return PrintInformation(kConvUsage);
         case ParseResult::kVersion:
-            std::fputs(kVersion, stdout);
-            return 0;
+            return PrintInformation(kVersion, kLicenseNotice);
         case ParseResult::kUsageError:
             return UsageError(error);
         case ParseResult::kRun:
@@ -231,7 +370,7 @@ int main(int argc, char** argv) {
     if (!table) return kExitFailed;
 
     RemoveTemporaryFilesOnSignals();
-    Converter converter(options, *table, options.jobs > 0 ? options.jobs : DefaultJobs());
+    Converter converter(options, *table, options.jobs > 0 ? options.jobs : DefaultJobs(), closed);
     bool allConverted = true;
     for (const std::string& log : options.logs) allConverted &= converter.Convert(log);
     return allConverted ? 0 : kExitFailed;

@@ -12,7 +12,8 @@ const char kConvUsage[] =
     "Convert web server access logs into readable text: every record is percent-decoded and\n"
     "Japanese text escaped as UTF-8, Shift_JIS or EUC-JP is written in one encoding.\n"
     "Each LOG is converted into LOG.txt beside it (access.log.2.gz into access.log.2.txt);\n"
-    "LOG.txt appears only once the whole log is converted. A gzip'd LOG is read as it is.\n"
+    "LOG.txt appears only once the whole log is converted, readable by no one who may not\n"
+    "read LOG. A LOG compressed with gzip, xz, bzip2 or zstd is read as it is.\n"
     "LOG \"-\", or no LOG when standard input is not a terminal, reads standard input and\n"
     "writes standard output (marovane-conv < access.log > out.txt).\n"
     "\n"
@@ -33,6 +34,7 @@ const char kConvUsage[] =
     "                        (default: one fewer than the CPUs, at least 1); the output is\n"
     "                        the same for every N\n"
     "      --pause MS        wait MS milliseconds after each record (default 0)\n"
+    "  -f, --force           replace a read-only output\n"
     "  -q, --quiet           report failures only (off a terminal, success is silent anyway)\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
@@ -57,6 +59,16 @@ bool ParseJobs(const char* text, unsigned* jobs) {
     return true;
 }
 
+// Takes the file name an option was given; an empty one names no file.
+bool TakeFileName(const char* option, const char* text, std::string* name, std::string* error) {
+    if (text[0] == '\0') {
+        *error = std::string(option) + " wants a file name, not ''";
+        return false;
+    }
+    *name = text;
+    return true;
+}
+
 const option kLongOptions[] = {
     {"sjis", no_argument, nullptr, 's'},
     {"euc", no_argument, nullptr, 'e'},
@@ -68,6 +80,7 @@ const option kLongOptions[] = {
     {"pause", required_argument, nullptr, kPause},
     {"jobs", required_argument, nullptr, 'j'},
     {"quiet", no_argument, nullptr, 'q'},
+    {"force", no_argument, nullptr, 'f'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -85,7 +98,7 @@ std::string OptionName(char** argv) {
 ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error) {
     optind = 1;
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":sewo:j:qhV", kLongOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":sewo:j:qfhV", kLongOptions, nullptr)) != -1;) {
         switch (c) {
             case 's':
                 options->outCode = kOutCodeSjis;
@@ -103,10 +116,12 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
                 options->eucKana = true;
                 break;
             case 'o':
-                options->output = optarg;
+                if (!TakeFileName("--output", optarg, &options->output, error))
+                    return ParseResult::kUsageError;
                 break;
             case kCodeTable:
-                options->codeTable = optarg;
+                if (!TakeFileName("--code-table", optarg, &options->codeTable, error))
+                    return ParseResult::kUsageError;
                 break;
             case kPause:
                 if (!ParsePauseMs(optarg, &options->pauseMs, error)) {
@@ -123,6 +138,9 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
                 break;
             case 'q':
                 options->quiet = true;
+                break;
+            case 'f':
+                options->force = true;
                 break;
             case 'h':
                 return ParseResult::kHelp;

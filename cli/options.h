@@ -15,6 +15,7 @@ struct ConvOptions {
     unsigned pauseMs = 0;
     unsigned jobs = 0;  // 0: one for each online CPU but the one that writes
     bool quiet = false;
+    bool force = false;             // replace read-only outputs
     std::vector<std::string> logs;  // empty: standard input, when it is not a terminal
 };
 

@@ -6,29 +6,30 @@
 ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
     ByteBuffer& text = chunk->in;
     text.Clear();
+    chunk->inputPaused = false;
+    if (failed_) return Step::kFailed;
     // The line carried over and what follows it share the chunk's usual size; only a line
     // that long makes the chunk grow.
     if (!text.Reserve(std::max(chunkBytes_, 2 * carry_.Length()))) return Step::kNoMemory;
     if (carry_.Length() > 0) std::memcpy(text.Data(), carry_.Data(), carry_.Length());
     text.SetLength(carry_.Length());
     carry_.Clear();
-    return Fill(&text);
+    const Step step = Fill(&text);
+    chunk->inputPaused = step == Step::kChunk && !ended_ && source_.InputPaused();
+    return step;
 }
 
-// Reads until the text is full and ends with a line end, or the log ends.
+// Reads until the text is full and ends with a line end, the input pauses after a whole line,
+// or the log ends.
 ChunkReader::Step ChunkReader::Fill(ByteBuffer* text) {
     for (;;) {
-        while (!ended_ && text->Length() + scanner_.Held() < text->Capacity())
-            if (!ReadBlock(text)) return Step::kFailed;
-        if (ended_) return text->Length() > 0 ? Step::kChunk : Step::kEnd;
-        const void* lastLf = memrchr(text->Data(), '\n', text->Length());
-        if (lastLf != nullptr) {
-            const size_t kept =
-                static_cast<size_t>(static_cast<const unsigned char*>(lastLf) - text->Data()) + 1;
-            if (!KeepTail(text->Data() + kept, text->Length() - kept)) return Step::kNoMemory;
-            text->SetLength(kept);
-            return Step::kChunk;
+        while (!ended_ && text->Length() + scanner_.Held() < text->Capacity()) {
+            if (!ReadBlock(text)) return KeepWholeLinesOnFailure(text);
+            if (!ended_ && source_.InputPaused() && std::memchr(text->Data(), '\n', text->Length()))
+                return CutAtLastLine(text);
         }
+        if (ended_) return text->Length() > 0 ? Step::kChunk : Step::kEnd;
+        if (memrchr(text->Data(), '\n', text->Length()) != nullptr) return CutAtLastLine(text);
         if (!text->Reserve(text->Capacity() * 2)) return Step::kNoMemory;  // a long line
     }
 }
@@ -45,6 +46,28 @@ bool ChunkReader::ReadBlock(ByteBuffer* text) {
         ended_ ? scanner_.Finish(to) : scanner_.Scan(raw, static_cast<size_t>(got), to);
     text->SetLength(text->Length() + scanned);
     return true;
+}
+
+// Ends the chunk after its last line end; the rest starts the next chunk.
+ChunkReader::Step ChunkReader::CutAtLastLine(ByteBuffer* text) {
+    const auto* lastLf =
+        static_cast<const unsigned char*>(memrchr(text->Data(), '\n', text->Length()));
+    const auto kept = static_cast<size_t>(lastLf - text->Data()) + 1;
+    if (!KeepTail(text->Data() + kept, text->Length() - kept)) return Step::kNoMemory;
+    text->SetLength(kept);
+    return Step::kChunk;
+}
+
+// The whole lines read before a failure (a compressed log cut short) are still converted; the
+// failure itself comes with the next chunk.
+ChunkReader::Step ChunkReader::KeepWholeLinesOnFailure(ByteBuffer* text) {
+    failed_ = true;
+    const void* lastLf = memrchr(text->Data(), '\n', text->Length());
+    text->SetLength(
+        lastLf == nullptr
+            ? 0
+            : static_cast<size_t>(static_cast<const unsigned char*>(lastLf) - text->Data()) + 1);
+    return text->Length() > 0 ? Step::kChunk : Step::kFailed;
 }
 
 bool ChunkReader::KeepTail(const unsigned char* bytes, size_t n) {

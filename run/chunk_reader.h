@@ -13,11 +13,15 @@ struct Chunk {
     ByteBuffer in;
     ByteBuffer out;
     int64_t records = 0;
+    // The input paused after these lines: they are to be written before it is waited for.
+    bool inputPaused = false;
 };
 
 // Cuts a log into chunks of whole lines, about chunkBytes each (kChunkBytes unless a test asks
 // for smaller ones); a longer line makes its chunk grow to hold it. The log is read as text (see
 // TextScanner) as it comes in, so that NULs take no room and a chunk's lines are ready to convert.
+// From a pipe or a terminal, a chunk ends early, with the whole lines it holds, when the input
+// pauses: a log that comes in slowly (tail -f) is converted line by line as it comes.
 class ChunkReader {
   public:
     static constexpr size_t kChunkBytes = size_t{1} << 20;
@@ -27,17 +31,21 @@ class ChunkReader {
     explicit ChunkReader(LogSource& source, size_t chunkBytes = kChunkBytes)
         : source_(source), chunkBytes_(chunkBytes) {}
 
-    // Fills the chunk's input with the next lines. kFailed: source.Error() says why.
+    // Fills the chunk's input with the next lines. kFailed: source.Error() says why; the whole
+    // lines read before the failure came in a chunk before it.
     Step Next(Chunk* chunk);
 
   private:
     Step Fill(ByteBuffer* text);
     bool ReadBlock(ByteBuffer* text);
     bool KeepTail(const unsigned char* bytes, size_t n);
+    Step CutAtLastLine(ByteBuffer* text);
+    Step KeepWholeLinesOnFailure(ByteBuffer* text);
 
     LogSource& source_;
     size_t chunkBytes_;
     TextScanner scanner_;
     ByteBuffer carry_;  // the start of a line the last chunk cut off
     bool ended_ = false;
+    bool failed_ = false;
 };

@@ -1,85 +1,159 @@
 #include "run/log_source.h"
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "platform/system/file_io.h"
+#include "run/decompressor.h"
+
 namespace {
 
-constexpr unsigned char kGzipMagic[] = {0x1F, 0x8B};
-constexpr int kGzipWindowBits = 15 + 16;  // the largest window, with a gzip header and trailer
 constexpr size_t kCompressedBlock = 256 * 1024;
+constexpr char kShrank[] = "file shrank while it was read";
+constexpr char kTrailingGarbage[] = "trailing garbage ignored";
 
 class PlainSource : public LogSource {
   public:
     PlainSource(int fd, const unsigned char* head, size_t headLength)
-        : LogSource(fd, head, headLength) {}
+        : LogSource(fd, LogFormat::kPlain, head, headLength) {}
     ssize_t Read(unsigned char* buffer, size_t n) override { return ReadFile(buffer, n); }
-    bool IsGzip() const override { return false; }
 };
 
-class GzipSource : public LogSource {
+// A compressed log, decoded stream after stream. Bytes after the last whole stream that do not
+// start another are ignored with a warning, as the formats' own tools ignore them. What was
+// decoded before a fault is handed out first; the fault is reported by the next Read.
+class CompressedSource : public LogSource {
   public:
-    GzipSource(int fd, const unsigned char* head, size_t headLength)
-        : LogSource(fd, head, headLength) {}
-    ~GzipSource() override {
-        if (initialised_) inflateEnd(&stream_);
-    }
-    bool Init() {
-        compressed_.reset(new (std::nothrow) unsigned char[kCompressedBlock]);
-        initialised_ = compressed_ && inflateInit2(&stream_, kGzipWindowBits) == Z_OK;
-        return initialised_;
-    }
+    CompressedSource(int fd, const FormatMatch& format, const unsigned char* head,
+                     size_t headLength)
+        : LogSource(fd, format.format, head, headLength), texts_(format) {}
+
+    bool Init();
     ssize_t Read(unsigned char* buffer, size_t n) override;
-    bool IsGzip() const override { return true; }
 
   private:
-    bool initialised_ = false;
-    bool ended_ = false;     // the file is read to its end
-    bool midMember_ = true;  // inside a member: its end must still come
-    z_stream stream_{};
+    bool ReadAtLeast(size_t wanted);
+    bool BeginStream();
+    ssize_t Stop(size_t produced, const SourceError& error);
+
+    FormatMatch texts_;
+    std::unique_ptr<Decompressor> decompressor_;
     std::unique_ptr<unsigned char[]> compressed_;
+    const unsigned char* next_ = nullptr;  // the compressed bytes not yet decoded
+    size_t left_ = 0;
+    bool fileEnded_ = false;
+    bool midStream_ = false;
+    bool done_ = false;  // the log's end, or the bytes after its last stream, was reached
+    bool failed_ = false;
+    SourceError pending_;  // a fault found after some bytes were decoded in the same Read
 };
 
-ssize_t GzipSource::Read(unsigned char* buffer, size_t n) {
-    const uInt room = static_cast<uInt>(std::min<size_t>(n, UINT32_MAX));
-    stream_.next_out = buffer;
-    stream_.avail_out = room;
-    while (stream_.avail_out == room) {
-        if (stream_.avail_in == 0 && !ended_) {
-            const ssize_t got = ReadFile(compressed_.get(), kCompressedBlock);
-            if (got < 0) return -1;
-            ended_ = got == 0;
-            stream_.next_in = compressed_.get();
-            stream_.avail_in = static_cast<uInt>(got);
-        }
-        if (stream_.avail_in == 0) {
-            if (midMember_) return Fail(0, "the gzip data is truncated");
-            return 0;
-        }
-        midMember_ = true;
-        const int result = inflate(&stream_, Z_NO_FLUSH);
-        if (result == Z_STREAM_END) {
-            midMember_ = false;  // another member may follow
-            inflateReset(&stream_);
-        } else if (result == Z_MEM_ERROR) {
-            return Fail(ENOMEM, nullptr);
-        } else if (result != Z_OK && result != Z_BUF_ERROR) {
-            return Fail(0, "the gzip data is corrupt");
+std::unique_ptr<Decompressor> MakeDecompressor(LogFormat format) {
+    switch (format) {
+        case LogFormat::kGzip:
+            return MakeGzipDecompressor();
+        case LogFormat::kXz:
+            return MakeXzDecompressor();
+        case LogFormat::kBzip2:
+            return MakeBzip2Decompressor();
+        case LogFormat::kZstd:
+            return MakeZstdDecompressor();
+        case LogFormat::kPlain:
+        case LogFormat::kUnread:
+            break;
+    }
+    return nullptr;
+}
+
+bool CompressedSource::Init() {
+    compressed_.reset(new (std::nothrow) unsigned char[kCompressedBlock]);
+    decompressor_ = MakeDecompressor(Format());
+    next_ = compressed_.get();
+    return compressed_ && decompressor_;
+}
+
+ssize_t CompressedSource::Read(unsigned char* buffer, size_t n) {
+    if (failed_) return Fail(pending_);
+    if (n == 0) return 0;
+    Decompressor::Buffers io{nullptr, 0, buffer, n};
+    while (io.outLeft == n && !done_) {
+        if (!ReadAtLeast(midStream_ ? 1 : kFormatHeadBytes)) return Stop(n - io.outLeft, Error());
+        if (!midStream_ && !BeginStream()) break;
+        io.in = next_;
+        io.inLeft = left_;
+        const size_t outBefore = io.outLeft;
+        const Decompressor::Step step = decompressor_->Decode(&io, fileEnded_);
+        const bool progressed = io.inLeft != left_ || io.outLeft != outBefore;
+        next_ = io.in;
+        left_ = io.inLeft;
+        switch (step) {
+            case Decompressor::Step::kEnd:
+                midStream_ = false;
+                break;
+            case Decompressor::Step::kCorrupt:
+                return Stop(n - io.outLeft, {0, texts_.corrupt, false});
+            case Decompressor::Step::kNoMemory:
+                return Stop(n - io.outLeft, {ENOMEM, nullptr, false});
+            case Decompressor::Step::kGoOn:
+                if (progressed) break;
+                if (fileEnded_) return Stop(n - io.outLeft, {0, texts_.truncated, true});
+                // The libraries take what input they are given while they have room to write;
+                // one stuck on a full buffer would otherwise loop here for ever.
+                if (left_ == kCompressedBlock)
+                    return Stop(n - io.outLeft, {0, texts_.corrupt, false});
+                if (!ReadAtLeast(left_ + 1)) return Stop(n - io.outLeft, Error());
+                break;
         }
     }
-    return static_cast<ssize_t>(room - stream_.avail_out);
+    return static_cast<ssize_t>(n - io.outLeft);
+}
+
+// Between streams, with the next bytes read: another stream of the log's format, or the log's
+// end, or bytes after its last stream.
+bool CompressedSource::BeginStream() {
+    if (left_ > 0 && IdentifyFormat(next_, left_).format == Format()) {
+        midStream_ = true;
+        return true;
+    }
+    if (left_ > 0) Warn(kTrailingGarbage);
+    done_ = true;
+    return false;
+}
+
+// Reads until `wanted` compressed bytes wait to be decoded, or the file ends. False on failure.
+bool CompressedSource::ReadAtLeast(size_t wanted) {
+    if (left_ >= wanted || fileEnded_) return true;
+    std::memmove(compressed_.get(), next_, left_);
+    next_ = compressed_.get();
+    while (left_ < wanted && !fileEnded_) {
+        const ssize_t got = ReadFile(compressed_.get() + left_, kCompressedBlock - left_);
+        if (got < 0) return false;
+        fileEnded_ = got == 0;
+        left_ += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// Ends the reading with a fault: at once when nothing was decoded in this Read, else after
+// handing out what was.
+ssize_t CompressedSource::Stop(size_t produced, const SourceError& error) {
+    failed_ = true;
+    pending_ = error;
+    done_ = true;
+    if (produced > 0) return static_cast<ssize_t>(produced);
+    return Fail(error);
 }
 
 }  // namespace
 
-LogSource::LogSource(int fd, const unsigned char* head, size_t headLength)
-    : fd_(fd), headLength_(headLength) {
+LogSource::LogSource(int fd, LogFormat format, const unsigned char* head, size_t headLength)
+    : fd_(fd), isRegularFile_(RegularFileSize(fd) >= 0), format_(format), headLength_(headLength) {
     std::memcpy(head_, head, headLength);
 }
 
@@ -90,45 +164,63 @@ ssize_t LogSource::ReadFile(unsigned char* buffer, size_t n) {
         headTaken_ += take;
         return static_cast<ssize_t>(take);
     }
-    ssize_t got;
-    do got = read(fd_, buffer, n);
-    while (got < 0 && errno == EINTR);
-    if (got < 0) return Fail(errno, nullptr);
+    const ssize_t got = ReadRetrying(fd_, buffer, n);
+    if (got < 0) return Fail({errno, nullptr, false});
+    if (got == 0 && n > 0 && ShrankBelowWhatWasRead()) return Fail({0, kShrank, false});
     bytesRead_ += got;
     return got;
 }
 
-ssize_t LogSource::Fail(int errnum, const char* message) {
-    error_ = {errnum, message};
+// True when the file, read to its end, is now shorter than where reading got to: it was cut
+// (logrotate's copytruncate) and what was read has lost its end. A file that grew was read to
+// the end seen.
+bool LogSource::ShrankBelowWhatWasRead() const {
+    struct stat info;
+    if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const off_t position = lseek(fd_, 0, SEEK_CUR);
+    return position >= 0 && info.st_size < position;
+}
+
+bool LogSource::InputPaused() const {
+    if (headTaken_ < headLength_ || isRegularFile_) return false;
+    pollfd ready{fd_, POLLIN, 0};
+    return poll(&ready, 1, 0) == 0;
+}
+
+ssize_t LogSource::Fail(const SourceError& error) {
+    error_ = error;
     return -1;
 }
 
 std::unique_ptr<LogSource> OpenLogSource(int fd, SourceError* error) {
-    unsigned char head[sizeof kGzipMagic];
+    unsigned char head[kFormatHeadBytes];
     size_t length = 0;
-    int64_t bytes = 0;
     while (length < sizeof head) {
-        const ssize_t got = read(fd, head + length, sizeof head - length);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = ReadRetrying(fd, head + length, sizeof head - length);
         if (got < 0) {
-            *error = {errno, nullptr};
+            *error = {errno, nullptr, false};
             return nullptr;
         }
         if (got == 0) break;
         length += static_cast<size_t>(got);
-        bytes += got;
     }
+    const FormatMatch format = IdentifyFormat(head, length);
     std::unique_ptr<LogSource> source;
-    if (length == sizeof head && std::memcmp(head, kGzipMagic, sizeof head) == 0) {
-        std::unique_ptr<GzipSource> gzip(new (std::nothrow) GzipSource(fd, head, length));
-        if (gzip && gzip->Init()) source = std::move(gzip);
-    } else {
-        source.reset(new (std::nothrow) PlainSource(fd, head, length));
-    }
-    if (!source) {
-        *error = {ENOMEM, nullptr};
+    if (format.format == LogFormat::kUnread) {
+        *error = {0, format.refusal, false};
         return nullptr;
     }
-    source->bytesRead_ = bytes;
+    if (format.format == LogFormat::kPlain) {
+        source.reset(new (std::nothrow) PlainSource(fd, head, length));
+    } else {
+        std::unique_ptr<CompressedSource> compressed(
+            new (std::nothrow) CompressedSource(fd, format, head, length));
+        if (compressed && compressed->Init()) source = std::move(compressed);
+    }
+    if (!source) {
+        *error = {ENOMEM, nullptr, false};
+        return nullptr;
+    }
+    source->bytesRead_ = static_cast<int64_t>(length);
     return source;
 }

@@ -38,6 +38,7 @@ for listed in '--pause MS' '--help' '--version' 'FILE'; do
 done
 expect 0 "^Usage: marovane" "" -h
 expect 0 "^marovane 1\.0\.0\.1$" "" --version
+expect 0 "^License: MIT" "" --version
 expect 0 "^marovane 1\.0\.0\.1$" "" -V
 expect 2 "" "unknown option '--bogus'" --bogus
 expect 2 "" "unknown option '-x'" -x

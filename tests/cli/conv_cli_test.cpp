@@ -1,7 +1,5 @@
-// Runs the real marovane-conv binary, from a temporary folder that holds no code table.
-#include <gtest/gtest.h>
+// The real marovane-conv binary: conversions, standard streams, messages and usage.
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,50 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/temp_folder.h"
+#include "tests/cli/conv_cli_fixture.h"
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class ConvCli : public testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = folder_.Path();
-        ASSERT_FALSE(dir_.empty());
-    }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        return folder_.Write(name, bytes);
-    }
-    std::string Read(const std::string& name) const { return folder_.Read(name); }
-    bool Exists(const std::string& name) const { return folder_.Exists(name); }
-
-    // Runs marovane-conv with the arguments (shell words) in the temporary folder, standard
-    // input from `input` and standard output to .stdout unless `streams` says otherwise.
-    Outcome Run(const std::string& arguments, const std::string& input = "",
-                const std::string& streams = "< .stdin > .stdout") const {
-        Write(".stdin", input);
-        Write(".stdout", "");
-        const std::string command = "cd '" + dir_ + "' && LC_ALL=C.UTF-8 " MAROVANE_CONV " " +
-                                    arguments + " " + streams + " 2> .stderr";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(".stdout"), Read(".stderr")};
-    }
-
-    // Names in the folder that a conversion may have left behind.
-    bool HasTemporaryFiles() const {
-        for (const auto& entry : std::filesystem::directory_iterator(dir_))
-            if (entry.path().filename().string().rfind(".marovane-conv.", 0) == 0) return true;
-        return false;
-    }
-
-    TempFolder folder_{"marovane-cli"};
-    std::string dir_;
-};
 
 const char kLog[] = "GET /s?q=%E3%81%82+x HTTP/1.1\r\nGET /NULL.printer HTTP/1.0\nlast";
 const char kConverted[] = "GET /s?q=\x82\xA0 x HTTP/1.1\r\nlast";
@@ -112,34 +69,6 @@ TEST_F(ConvCli, ReadsStandardInputAndWritesStandardOutput) {
     EXPECT_EQ(Run("-o - access_log").out, kConverted);
 }
 
-TEST_F(ConvCli, ReadsGzipLogsByTheirBytes) {
-    Write("plain", std::string(kLog) + "\n");
-    ASSERT_EQ(std::system(("cd '" + dir_ +
-                           "' && gzip -c plain > access.log.2.gz && gzip -c plain >> "
-                           "access.log.2.gz && cp access.log.2.gz gzipped_log && "
-                           "head -c 40 access.log.2.gz > cut.gz && printf '\\037\\213xx' > bad.gz")
-                              .c_str()),
-              0);
-    const std::string twice = std::string(kConverted) + "\r\n" + kConverted + "\r\n";
-    EXPECT_EQ(Run("access.log.2.gz gzipped_log").status, 0);
-    EXPECT_EQ(Read("access.log.2.txt"), twice);  // both members
-    EXPECT_EQ(Read("gzipped_log.txt"), twice);
-    EXPECT_EQ(Run("-", "", "< access.log.2.gz > .stdout").out, twice);
-
-    const struct {
-        const char* log;
-        const char* message;
-    } broken[] = {{"cut.gz", "marovane-conv: cut.gz: the gzip data is truncated\n"},
-                  {"bad.gz", "marovane-conv: bad.gz: the gzip data is corrupt\n"}};
-    for (const auto& c : broken) {
-        const Outcome got = Run(c.log);
-        EXPECT_EQ(got.status, 1);
-        EXPECT_EQ(got.err, c.message);
-        EXPECT_FALSE(Exists(std::string(c.log).substr(0, 3) + "txt"));
-    }
-    EXPECT_FALSE(HasTemporaryFiles());
-}
-
 TEST_F(ConvCli, NeverWritesOverTheLog) {
     const std::string log = Write("access.log", kLog);
     ASSERT_EQ(link(log.c_str(), (dir_ + "/hard").c_str()), 0);
@@ -179,9 +108,13 @@ TEST_F(ConvCli, NamesEachFailureWithItsReasonAndGoesOn) {
         {"-o out.txt /proc/self/mem", "marovane-conv: /proc/self/mem: Input/output error\n"},
         {"-o /dev/full access_log", "marovane-conv: /dev/full: No space left on device\n"},
         {"-o nofolder/out.txt access_log",
-         "marovane-conv: nofolder/out.txt: No such file or directory\n"},
+         "marovane-conv: nofolder/out.txt: cannot create a file in the folder nofolder: No such "
+         "file or directory\n"},
         {"--code-table nowhere.txt access_log",
-         "marovane-conv: nowhere.txt: No such file or directory\n"},
+         "marovane-conv: nowhere.txt: cannot read the code table: No such file or directory\n"},
+        // Control characters are escaped, never sent to the terminal.
+        {"\"$(printf 'a\\033[2Jb\\tc\\001')\"",
+         "marovane-conv: 'a'$'\\033''[2Jb'$'\\t''c'$'\\001': No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const Outcome got = Run(c.arguments);
@@ -209,7 +142,8 @@ TEST_F(ConvCli, AnInterruptedRunLeavesTheEarlierOutputAsItWas) {
             _exit(127);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        EXPECT_TRUE(HasTemporaryFiles());
+        // Named after its output, so that one left by a SIGKILL says what it was for.
+        EXPECT_EQ(TemporaryFile().rfind(".access_log.txt.", 0), 0u) << TemporaryFile();
         kill(child, signal);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -221,7 +155,8 @@ TEST_F(ConvCli, AnInterruptedRunLeavesTheEarlierOutputAsItWas) {
 
 TEST_F(ConvCli, RejectsBadUsage) {
     const char* const cases[] = {"--bogus x",    "--pause abc x", "--pause",
-                                 "-o a.txt x y", "-j 0 x",        "--jobs many x"};
+                                 "-o a.txt x y", "-j 0 x",        "--jobs many x",
+                                 "-o '' x",      "--output= x",   "--code-table '' x"};
     for (const char* arguments : cases) {
         const Outcome got = Run(arguments);
         EXPECT_EQ(got.status, 2) << arguments;
@@ -233,7 +168,56 @@ TEST_F(ConvCli, RejectsBadUsage) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: marovane-conv"), std::string::npos);
     EXPECT_NE(help.out.find("query string"), std::string::npos);
-    EXPECT_EQ(Run("--version").out, "marovane-conv 1.0.0.1\n");
+    const Outcome version = Run("--version");
+    EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), "marovane-conv 1.0.0.1\n");
+    EXPECT_NE(version.out.find("License: MIT"), std::string::npos);
+    // Help that cannot be written is a failure.
+    for (const char* streams : {"> /dev/full", ">&-"}) {
+        EXPECT_EQ(Run("--help", "", streams).status, 1) << streams;
+        EXPECT_EQ(Run("--version", "", streams).status, 1) << streams;
+    }
+}
+
+TEST_F(ConvCli, NamesAClosedStandardStream) {
+    Write("access_log", kLog);
+    const struct {
+        const char* arguments;
+        const char* streams;
+        const char* message;
+    } cases[] = {
+        {"-o - access_log", ">&-", "marovane-conv: standard output: is closed\n"},
+        {"", "< access_log >&-", "marovane-conv: standard output: is closed\n"},
+        {"-o out.txt -", "<&-", "marovane-conv: standard input: is closed\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome got = Run(c.arguments, "", c.streams);
+        EXPECT_EQ(got.status, 1) << c.arguments << " " << c.streams;
+        EXPECT_EQ(got.err, c.message) << c.arguments << " " << c.streams;
+    }
+    // A closed standard error still keeps messages out of the output.
+    EXPECT_EQ(Run("missing access_log", "", "2>&-").status, 1);
+    EXPECT_EQ(Read("access_log.txt"), kConverted);
+}
+
+// The progress line belongs to a terminal that shows nothing else: never while standard output
+// goes to the same terminal (a pager), only while the output goes to files.
+TEST_F(ConvCli, ShowsProgressOnlyWhileWritingFiles) {
+    std::string log;
+    std::string converted;
+    for (int k = 0; k < 5; ++k) log += "GET /a.html HTTP/1.1\n";
+    for (int k = 0; k < 5; ++k) converted += "GET /a.html HTTP/1.1\r\n";
+    Write("access_log", log);
+    const struct {
+        const char* command;
+        bool progress;
+    } cases[] = {{"-o out.txt access_log", true}, {"< access_log > out.txt", false}};
+    for (const auto& c : cases) {
+        const std::string command =
+            std::string("LC_ALL=C.UTF-8 " MAROVANE_CONV " --pause 100 ") + c.command;
+        ASSERT_EQ(Shell("script -qec '" + command + "' /dev/null < /dev/null > .terminal"), 0);
+        EXPECT_EQ(Read(".terminal").find("MiB") != std::string::npos, c.progress) << c.command;
+        EXPECT_EQ(Read("out.txt"), converted) << c.command;
+    }
 }
 
 }  // namespace
