@@ -18,11 +18,10 @@ struct SgrCode {
     uint8_t attr;
     const char* code;
 };
-constexpr SgrCode kSgrCodes[] = {{kAttrBold, "1"},
-                                 {kAttrDim, "2"},
-                                 {kAttrUnderline, "4"},
-                                 {kAttrReverse, "7"},
-                                 {kAttrShade, "30;47"}};  // black on the palette's light grey
+constexpr SgrCode kSgrCodes[] = {
+    {kAttrBold, "1"},     {kAttrDim, "2"},   {kAttrUnderline, "4"},
+    {kAttrReverse, "7"},  {kAttrGrey, "90"},  // the palette's bright black
+    {kAttrShade, "30;47"}};                   // black on the palette's light grey
 
 struct CodeRange {
     uint32_t first;
