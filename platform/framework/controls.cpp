@@ -166,7 +166,7 @@ bool CEdit::OnClick(int x, int /*y*/) {
 
 void CEdit::OnPaint(Screen& screen) {
     const CellRect& r = GetCellRect();
-    const uint8_t attr = IsWindowEnabled() ? kAttrUnderline : kAttrDim;
+    const uint8_t attr = IsWindowEnabled() ? kAttrUnderline : Desktop::Get().DisabledAttr();
     screen.Fill(r.x, r.y, r.width, 1, attr);
     // Draw from the first character that starts at or after the scroll position.
     std::string visible;
@@ -226,7 +226,7 @@ void CButton::OnPaint(Screen& screen) {
     int mark = -1;
     const std::string label = StripMnemonic(text_, &mark);
     const bool focused = GetFocus() == this;
-    const uint8_t attr = IsWindowEnabled() ? kAttrNone : kAttrDim;
+    const uint8_t attr = IsWindowEnabled() ? kAttrNone : Desktop::Get().DisabledAttr();
     const int middle = r.y;  // a push button's face stands on its first row
     switch (ButtonType()) {
         case BS_GROUPBOX:

@@ -83,7 +83,11 @@ void Desktop::PaintIfNeeded() {
     screen_.Clear();
     screen_.SetCursor(0, 0, false);
     if (main_ != nullptr) main_->Paint(screen_);
-    for (CWnd* modal : modals_) modal->Paint(screen_);
+    for (CWnd* modal : modals_) {
+        // A menu or a box covers the cursor of the windows below: only its own field shows one.
+        screen_.SetCursor(0, 0, false);
+        modal->Paint(screen_);
+    }
     if (!terminal_) return;
     terminal::Write(RenderScreen(shown_.get(), screen_));
     shown_ = std::make_unique<Screen>(screen_);

@@ -30,6 +30,11 @@ class Desktop {
         colours_ = colours;
         dirty_ = true;
     }
+    // How a disabled item or control is drawn: faint, and grey where there are colours, since
+    // many terminals (xterm among them) do not draw faint text.
+    CellAttr DisabledAttr() const {
+        return static_cast<CellAttr>(kAttrDim | (colours_ ? kAttrGrey : kAttrNone));
+    }
 
     Screen& GetScreen() { return screen_; }
     int Width() const { return screen_.Width(); }

@@ -182,7 +182,7 @@ void CMenuTracker::OnPaint(Screen& screen) {
         bool checked = false;
         const bool enabled =
             system_ ? !(item.flags & MF_GRAYED) : frame_->IsCommandEnabled(item.id, &checked);
-        uint8_t attr = enabled ? kAttrNone : kAttrDim;
+        uint8_t attr = enabled ? kAttrNone : Desktop::Get().DisabledAttr();
         if (static_cast<int>(k) == row_) attr |= kAttrReverse;
         screen.Fill(r.x + 1, y, r.width - 2, 1, attr);
         if (checked) screen.DrawGlyph(r.x + 2, y, "✓", 1, attr);

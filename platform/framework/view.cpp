@@ -178,7 +178,10 @@ void CFormView::Paint(Screen& screen) {
 
 bool CFormView::OnKey(const KeyEvent& key) {
     CWnd* focus = GetFocus();
-    if (focus != nullptr && focus->GetParent() == this && focus->OnKey(key)) return true;
+    if (focus != nullptr && focus->GetParent() == this && focus->OnKey(key)) {
+        followedFocus_ = nullptr;  // the control took the key: it comes back into view
+        return true;
+    }
     if (HandleNavigationKey(this, key)) {
         InvalidateRect(nullptr);
         return true;

@@ -28,7 +28,7 @@ class CView : public CWnd {
 // A view that is a form: the controls of a dialog template, with dialog data exchange. When
 // the view is smaller than the form, the form scrolls to keep the focused control and its
 // label in view, edit fields end at the view's edge, and the wheel scrolls (sideways with
-// Shift); where the form fits, it stands at its origin.
+// Shift) until a key moves or edits the focus; where the form fits, it stands at its origin.
 class CFormView : public CView {
   public:
     explicit CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
@@ -64,7 +64,8 @@ class CFormView : public CView {
     int scrollX_ = 0;
     int scrollY_ = 0;
     // The focus and view size that the scroll position last followed: the form follows the
-    // focus when either changes, and otherwise stays where the wheel put it.
+    // focus when either changes or the focused control takes a key, and otherwise stays where
+    // the wheel put it.
     CWnd* followedFocus_ = nullptr;
     int followedWidth_ = 0;
     int followedHeight_ = 0;

@@ -16,6 +16,7 @@ enum CellAttr : uint8_t {
     kAttrUnderline = 4,
     kAttrDim = 8,
     kAttrShade = 16,  // dark text on a light grey: a quiet note, on terminals with colours
+    kAttrGrey = 32,   // grey text, on terminals with colours: many do not draw kAttrDim
 };
 
 struct Cell {

@@ -18,11 +18,9 @@ struct SgrCode {
     uint8_t attr;
     const char* code;
 };
-constexpr SgrCode kSgrCodes[] = {{kAttrBold, "1"},
-                                 {kAttrDim, "2"},
-                                 {kAttrUnderline, "4"},
-                                 {kAttrReverse, "7"},
-                                 {kAttrShade, "30;47"}};  // black on the palette's light grey
+// Grey is the palette's bright black; a shade is black on the palette's light grey.
+constexpr SgrCode kSgrCodes[] = {{kAttrBold, "1"},    {kAttrDim, "2"},   {kAttrUnderline, "4"},
+                                 {kAttrReverse, "7"}, {kAttrGrey, "90"}, {kAttrShade, "30;47"}};
 
 struct CodeRange {
     uint32_t first;

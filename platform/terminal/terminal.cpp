@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,9 +24,19 @@ constexpr int kDefaultHeight = 24;
 const char* const kTypesWithoutColours[] = {"", "dumb", "vt52", "vt100", "vt102", "vt220", "vt320"};
 
 // Alternate screen, hidden cursor (the first frame places it), mouse presses reported in the
-// SGR form. Leaving undoes each, attributes included, in reverse.
-constexpr char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1006h";
-constexpr char kGiveBack[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+// SGR form, and Alt+letter sent as ESC and the letter where the terminal would otherwise send
+// an 8-bit character (xterm's "meta sends escape": its setting is saved first, and restored
+// rather than switched off, since some users keep it on). Leaving undoes each, attributes
+// included, in reverse.
+constexpr char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1006h\x1b[?1036s\x1b[?1036h";
+constexpr char kGiveBack[] = "\x1b[?1036r\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+
+// The terminal answers this status query after everything it sent before reading it: the
+// answer marks the end of the mouse reports still on their way when reporting was switched
+// off. A terminal that does not answer is waited for this long.
+constexpr char kStatusQuery[] = "\x1b[5n";
+constexpr char kStatusAnswer[] = "\x1b[0n";
+constexpr int kAnswerPatienceMs = 500;
 
 // Signals that end the program; each gives the terminal back first.
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV,
@@ -59,12 +70,48 @@ void WriteAll(const char* bytes, size_t size) {
     }
 }
 
+// Async-signal-safe.
+int MillisecondsSince(const timespec& start) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int>((now.tv_sec - start.tv_sec) * 1000 +
+                            (now.tv_nsec - start.tv_nsec) / 1000000);
+}
+
+// Reads and drops what the terminal sends up to its answer to the status query: a mouse
+// button's release that follows the press that ended the program, keys typed meanwhile.
+// Left unread, the shell would take them for typing. Async-signal-safe: poll and read only.
+void DropInputUntilAnswer() {
+    WriteAll(kStatusQuery, sizeof kStatusQuery - 1);
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    size_t matched = 0;
+    for (int left = kAnswerPatienceMs; left > 0;
+         left = kAnswerPatienceMs - MillisecondsSince(start)) {
+        pollfd in = {kIn, POLLIN, 0};
+        const int ready = poll(&in, 1, left);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
+        char bytes[64];
+        const ssize_t got = read(kIn, bytes, sizeof bytes);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) return;  // the terminal is gone
+        for (ssize_t i = 0; i < got; ++i) {
+            const bool next = bytes[i] == kStatusAnswer[matched];
+            matched = next ? matched + 1 : bytes[i] == kStatusAnswer[0] ? 1 : 0;
+            if (matched == sizeof kStatusAnswer - 1) return;
+        }
+    }
+}
+
 // Async-signal-safe, and harmless when a signal repeats it halfway: the handlers and Close
-// both end here.
+// both end here. What the terminal sent and the program did not read goes with the raw mode,
+// so that the shell receives only what is typed after.
 void GiveBack() {
     if (!gOpen.load()) return;
     WriteAll(kGiveBack, sizeof kGiveBack - 1);
-    tcsetattr(kIn, TCSANOW, &gOriginal);
+    DropInputUntilAnswer();
+    tcsetattr(kIn, TCSAFLUSH, &gOriginal);
     gOpen.store(false);
 }
 

@@ -3,17 +3,19 @@
 #include <cstddef>
 #include <string>
 
-// The terminal the program runs in: raw keyboard input, the alternate screen and mouse
-// reports while the program runs, and the terminal as it was on every way out (exit, a fatal
-// signal or a crash). No key makes a signal: Ctrl+C, Ctrl+Z, Ctrl+\ and Ctrl+S reach the
-// program as keys.
+// The terminal the program runs in: raw keyboard input, the alternate screen, mouse reports
+// and Alt keys sent with ESC while the program runs, and the terminal as it was on every way
+// out (exit, a fatal signal or a crash). No key makes a signal: Ctrl+C, Ctrl+Z, Ctrl+\ and Ctrl+S
+// reach the program as keys.
 namespace terminal {
 
 // True when standard input and output are both terminals.
 bool IsInteractive();
 // Takes over the terminal. False, with the terminal untouched, when it cannot.
 bool Open();
-// Gives the terminal back as it was. Safe to call twice.
+// Gives the terminal back as it was. What the terminal sent that the program did not read (the
+// release of the click that ended it, even one still on its way) is dropped: the shell gets
+// none of it. Safe to call twice.
 void Close();
 // The size in cells.
 void GetSize(int* width, int* height);

@@ -114,6 +114,7 @@ class VirtualTerminal {
             if (n == 4) attr_ |= kAttrUnderline;
             if (n == 7) attr_ |= kAttrReverse;
             if (n == 47) attr_ |= kAttrShade;  // with black text (30)
+            if (n == 90) attr_ |= kAttrGrey;
         }
     }
 
@@ -183,6 +184,9 @@ const ChangeCase kChangeCases[] = {
      "\x1b[3;2H\x1b[0;2mA\x1b[3;6HB\x1b[0m"},
     {"only the attribute changed", [](Screen* s) { s->AddAttr(1, 1, 2, 1, kAttrReverse); },
      "\x1b[2;2H\x1b[0;1;7m\xE3\x83\x95\x1b[0m"},
+    {"faint and grey, as disabled items are drawn",
+     [](Screen* s) { s->DrawText(1, 2, "A", kAttrDim | kAttrGrey); },
+     "\x1b[3;2H\x1b[0;2;90mA\x1b[0m"},
     {"a shade", [](Screen* s) { s->AddAttr(10, 2, 1, 1, kAttrShade); },
      "\x1b[3;11H\x1b[0;4;7;30;47m\xEF\xBE\x9A\x1b[0m"},
     {"a wide glyph is written whole though its right half is the same",
@@ -207,6 +211,7 @@ void (*const kSteps[])(Screen*) = {
     [](Screen* s) { s->DrawText(11, 2, "\x83\x74"); },     // wide over two narrow
     [](Screen* s) { s->DrawText(2, 1, "ab", kAttrDim); },  // narrow over a wide glyph
     [](Screen* s) { s->AddAttr(0, 3, 5, 1, kAttrBold); },
+    [](Screen* s) { s->AddAttr(1, 3, 3, 1, kAttrDim | kAttrGrey); },
     [](Screen* s) { s->SetCursor(19, 3, true); },
     [](Screen* s) { s->SetCursor(0, 0, false); },
     [](Screen* s) { s->Fill(5, 1, 10, 2); },
