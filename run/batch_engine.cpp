@@ -237,8 +237,10 @@ class BatchPipeline {
         // Reading stops at the first failure; what was read before it is still written, unless
         // writing itself failed.
         bool reading = true;
+        // The input paused: everything read so far goes out before the next read waits.
+        bool draining = false;
         while (true) {
-            while (reading && !writer.Failed()) {
+            while (reading && !draining && !writer.Failed()) {
                 if (free.empty()) {
                     Slot* slot = writer.TakeWritten(underWay.empty());
                     if (slot == nullptr) break;
@@ -252,8 +254,13 @@ class BatchPipeline {
                 free.pop_front();
                 convert(slot);
                 underWay.push_back(slot);
+                draining = slot->chunk.inputPaused;
             }
-            if (underWay.empty()) break;
+            if (underWay.empty()) {
+                if (!draining || !reading || writer.Failed()) break;
+                draining = false;
+                continue;
+            }
             Slot* oldest = underWay.front();
             underWay.pop_front();
             wait(oldest);
