@@ -93,8 +93,8 @@ time_one() {
     sync
     "$timer" "$tmp/usage" "$@" >"$t_stdout" || fail "$t_label failed: $*"
     [ -s "$out" ] || fail "$t_label wrote no output: $*"
-    set -- $(cat "$tmp/usage")
-    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$t_label" "$t_role" "$1" "$2" "$3" "$4" >>"$results"
+    read -r t_wall t_kib t_user t_system <"$tmp/usage"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$t_label" "$t_role" "$t_wall" "$t_kib" "$t_user" "$t_system" >>"$results"
 }
 
 # measure LABEL PAIRS STDOUT COMMAND...: the loop and the command, one after the other, PAIRS
@@ -124,12 +124,13 @@ check_loop() { # BYTES LINES
 # Reads the results and prints one row for the loop and one for each tool, in the order run.
 print_table() { # BYTES
     awk -F '\t' -v bytes="$1" '
-        function median(key, count,    i, j, t) {
+        function median(key,    n, i, j, t) {
+            n = count[key]
             split("", list)
-            for (i = 1; i <= count; i++) list[i] = wall[key, i]
-            for (i = 2; i <= count; i++)
+            for (i = 1; i <= n; i++) list[i] = wall[key, i]
+            for (i = 2; i <= n; i++)
                 for (j = i; j > 1 && list[j - 1] > list[j]; j--) { t = list[j]; list[j] = list[j - 1]; list[j - 1] = t }
-            return count % 2 ? list[(count + 1) / 2] : (list[count / 2] + list[count / 2 + 1]) / 2
+            return n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
         }
         function row(name, ns, xloop, cpu, xnkf, kib) {
             printf "%-26s %9.1f %7s %9s %7s %9.1f\n", name, bytes / 1e6 / (ns / 1e9), xloop, cpu, xnkf, kib / 1024
@@ -140,21 +141,21 @@ print_table() { # BYTES
             cpu[key] += $5 + $6
             who = $2 == "loop" ? "loop" : $1
             if ($4 > rss[who]) rss[who] = $4
-            wall["all loops", ++count["all loops"]] = $3
+            if ($2 == "loop") wall["all loops", ++count["all loops"]] = $3
             if ($2 == "tool" && !($1 in seen)) { seen[$1] = 1; order[++labels] = $1 }
         }
         END {
             for (i = 1; i <= labels; i++) {
                 name = order[i]
-                xloop[name] = median(name SUBSEP "loop", count[name SUBSEP "loop"]) / median(name SUBSEP "tool", count[name SUBSEP "tool"])
+                xloop[name] = median(name SUBSEP "loop") / median(name SUBSEP "tool")
             }
             nkf = ("nkf" in xloop) ? xloop["nkf"] : 0
             printf "%-26s %9s %7s %9s %7s %9s\n", "", "MB/s", "x loop", "CPU/loop", "x nkf", "peak MiB"
-            row("reference loop", median("all loops", count["all loops"]), "1.00", "1.00", nkf ? sprintf("%.1f", 1 / nkf) : "-", rss["loop"])
+            row("reference loop", median("all loops"), "1.00", "1.00", nkf ? sprintf("%.1f", 1 / nkf) : "-", rss["loop"])
             for (i = 1; i <= labels; i++) {
                 name = order[i]
                 cpuratio = sprintf("%.2f", cpu[name SUBSEP "tool"] / cpu[name SUBSEP "loop"])
-                row(name, median(name SUBSEP "tool", count[name SUBSEP "tool"]), sprintf("%.2f", xloop[name]), cpuratio,
+                row(name, median(name SUBSEP "tool"), sprintf("%.2f", xloop[name]), cpuratio,
                     nkf ? sprintf("%.1f", xloop[name] / nkf) : "-", rss[name])
             }
         }' "$results"
