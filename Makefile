@@ -60,8 +60,11 @@ bench: all
 
 BENCH_CONV_SIZES ?= 100
 
-# marovane-conv against cat and nkf: speed and peak memory on generated logs.
-bench-conv: all
+# marovane-conv against the reference loop (a loop that only copies lines), cat and nkf, in
+# pairs of runs on generated logs of BENCH_CONV_SIZES MB; BENCH_CONV_RUNS=N pairs (default 5).
+bench-conv: configure
+	cmake --build --preset default -j $(JOBS) --target marovane-conv reference_loop run_timed \
+		gen_access_log
 	./bench/compare_conv.sh $(BENCH_CONV_SIZES)
 
 # A long fuzzing run over a working copy of the seed corpus.
