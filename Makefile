@@ -65,11 +65,11 @@ bench-conv: all
 	./bench/compare_conv.sh $(BENCH_CONV_SIZES)
 
 # The fuzz targets, each with its seed corpus in tests/fuzz/corpus/<name>.
-FUZZ_TARGETS = decode_line terminal_input
+FUZZ_TARGETS = decode_line terminal_input code_table
 FUZZ_TARGET ?= $(FUZZ_TARGETS)
 
 # Long fuzzing runs, one target after the other (FUZZ_SECONDS each), each over a working copy
-# of its seed corpus. `make fuzz FUZZ_TARGET=terminal_input` runs one.
+# of its seed corpus. `make fuzz FUZZ_TARGET=code_table` runs one.
 fuzz: packages
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
