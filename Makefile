@@ -67,13 +67,21 @@ bench-conv: configure
 		gen_access_log
 	./bench/compare_conv.sh $(BENCH_CONV_SIZES)
 
-# A long fuzzing run over a working copy of the seed corpus.
+# The fuzz targets, each with its seed corpus in tests/fuzz/corpus/<name>.
+FUZZ_TARGETS = decode_line batch_engine terminal_input code_table
+FUZZ_TARGET ?= $(FUZZ_TARGETS)
+
+# Long fuzzing runs, one target after the other (FUZZ_SECONDS each), each over a working copy
+# of its seed corpus. `make fuzz FUZZ_TARGET=code_table` runs one.
 fuzz: packages
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	mkdir -p build/fuzz/work_corpus
-	cp -n tests/fuzz/corpus/decode_line/* build/fuzz/work_corpus/
-	./build/fuzz/tests/fuzz/decode_line_fuzzer -max_total_time=$(FUZZ_SECONDS) build/fuzz/work_corpus
+	for target in $(FUZZ_TARGET); do \
+		mkdir -p build/fuzz/work_corpus/$$target; \
+		cp -n tests/fuzz/corpus/$$target/* build/fuzz/work_corpus/$$target/; \
+		./build/fuzz/tests/fuzz/$${target}_fuzzer -max_total_time=$(FUZZ_SECONDS) \
+			build/fuzz/work_corpus/$$target || exit 1; \
+	done
 
 clean:
 	rm -rf build

@@ -5,6 +5,11 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 set(MAROVANE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+# On in every preset, so that a warning stops the build there; a build configured by hand with
+# another compiler, whose new warnings nobody has seen yet, still builds.
+if(MAROVANE_WERROR)
+    list(APPEND MAROVANE_WARNINGS -Werror)
+endif()
 
 if(MAROVANE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

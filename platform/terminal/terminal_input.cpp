@@ -106,13 +106,16 @@ struct Sequence {
     bool hasIntermediate;  // none of the keys we know has one
 };
 
+// The scan stops at kLongestSequence bytes, so that an overlong sequence is cut at the same
+// place whether its bytes came in one read or in several.
 Sequence ScanSequence(std::string_view s, size_t start) {
+    const size_t limit = std::min(s.size(), kLongestSequence);
     size_t i = start;
-    while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+    while (i < limit && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
     const size_t paramsEnd = i;
-    while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
+    while (i < limit && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
     const bool hasIntermediate = i != paramsEnd;
-    if (i >= kLongestSequence) return {Sequence::kBroken, paramsEnd, i, hasIntermediate};
+    if (i == kLongestSequence) return {Sequence::kBroken, paramsEnd, i, hasIntermediate};
     if (i == s.size()) return {Sequence::kIncomplete, paramsEnd, i, hasIntermediate};
     if (s[i] < 0x40 || s[i] > 0x7E) return {Sequence::kBroken, paramsEnd, i, hasIntermediate};
     return {Sequence::kComplete, paramsEnd, i + 1, hasIntermediate};

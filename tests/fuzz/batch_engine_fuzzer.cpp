@@ -90,11 +90,12 @@ std::string ConvertInBatch(const unsigned char* log, size_t size, const RecordSe
     lseek(in, 0, SEEK_SET);
     SourceError error;
     std::unique_ptr<LogSource> source = OpenLogSource(in, &error);
-    if (!source) Fail("OpenLogSource failed");
-    const BatchOutcome outcome = RunBatch(*source, out, settings, LoadTable(), shape, nullptr);
-    // A log that happens to start with gzip's magic is refused as damaged gzip: fine, if it
-    // says so.
-    if (outcome.failure == BatchOutcome::Failure::kRead && source->IsGzip()) {
+    // A log that starts with a compressed format's magic is read, or refused, as one: the
+    // comparison is for plain logs.
+    const bool plain = source && source->Format() == LogFormat::kPlain;
+    const BatchOutcome outcome =
+        plain ? RunBatch(*source, out, settings, LoadTable(), shape, nullptr) : BatchOutcome{};
+    if (!plain) {
         close(in);
         close(out);
         *records = -1;

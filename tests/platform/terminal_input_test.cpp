@@ -177,4 +177,18 @@ TEST(TerminalInput, JoinsWhatArrivesInTwoReads) {
     }
 }
 
+// Line noise longer than any key is dropped at the longest a sequence may be, wherever the
+// reads split it; what follows the cut is text. It once was cut where the read ended.
+TEST(TerminalInput, CutsAnOverlongSequenceAtTheSamePlaceHoweverItArrives) {
+    const std::string bytes = "\x1b[" + std::string(40, '1') + "Bx";
+    std::string expected;
+    for (int k = 0; k < 10; ++k) expected += "'1' ";
+    expected += "'B' 'x'";
+    EXPECT_EQ(Decode(bytes), expected);
+    TerminalInput input;
+    for (const char c : bytes) input.Feed(&c, 1);
+    input.Flush();
+    EXPECT_EQ(TakeAll(&input), expected);
+}
+
 }  // namespace

@@ -18,11 +18,6 @@ namespace {
 constexpr size_t kRefillSize = 1 << 16;  // the bytes one refill asks the system for
 constexpr size_t kLineReaderStep = 1000;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Takes the input in steps smaller than a refill, as the record reader does.
 std::string ReadAll(TextInput* input) {
     std::string text;

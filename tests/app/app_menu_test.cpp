@@ -1,0 +1,123 @@
+// The menus, their prompts and commands, the about box, and clicks.
+#include <string>
+
+#include "app/run_settings.h"
+#include "platform/framework/afx_ids.h"
+#include "platform/framework/desktop.h"
+#include "res/resource.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+TEST_F(AppFixture, EditCommandsAreDisabledAndTheirKeysDoNothing) {
+    for (UINT id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE})
+        EXPECT_FALSE(Frame()->IsCommandEnabled(id)) << id;
+    EXPECT_TRUE(Frame()->IsCommandEnabled(ID_FILE_CONVERT));
+    EXPECT_TRUE(Frame()->IsCommandEnabled(ID_APP_ABOUT));
+    Ctrl('C');
+    Ctrl('V');
+    Ctrl('X');
+    Ctrl('Z');
+    Settle();
+    EXPECT_STREQ(g_RunSettings.szFolder, "c:\\InetPub\\wwwroot\\velmora");
+}
+
+TEST_F(AppFixture, MenusShowPromptsAndTheIdleText) {
+    std::string convertPrompt = "unset";
+    std::string exitPrompt;
+    std::string editMenu;
+    Desktop::Get().SetModalIdleHook([&] {
+        if (convertPrompt == "unset") {
+            convertPrompt = StatusText();
+        } else if (exitPrompt.empty()) {
+            exitPrompt = StatusText();
+        } else {
+            editMenu = ScreenText();
+        }
+    });
+    Function(10);
+    Settle();
+    Alt('F');
+    Press(Key::kDown);
+    Settle();
+    Alt('E');
+    Settle();
+    Desktop::Get().SetModalIdleHook(nullptr);
+    EXPECT_EQ(convertPrompt, "");  // the convert command has no prompt
+    EXPECT_EQ(exitPrompt, "ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示");
+    EXPECT_NE(editMenu.find("元に戻す(U)"), std::string::npos);
+    EXPECT_NE(editMenu.find("Ctrl+Z"), std::string::npos);
+    EXPECT_EQ(StatusText(), "ﾚﾃﾞｨ");  // the idle text again once the menu closed
+}
+
+// The system menu's prompts are strings of their own, not the commands' ids.
+TEST_F(AppFixture, SystemMenuItemsShowTheirPrompts) {
+    const struct {
+        int downs;
+        const char* prompt;
+    } cases[] = {
+        {0, "ｳｨﾝﾄﾞｳを通常のｻｲｽﾞに戻す"},  // highlighted though disabled
+        {3, "ｳｨﾝﾄﾞｳをｱｲｺﾝ化する"},
+        {5, "作業中のｳｨﾝﾄﾞｳを閉じ、変更したﾌｧｲﾙの保存を指示"},  // past the separator
+    };
+    for (const auto& c : cases) {
+        std::string prompt;
+        Desktop::Get().SetModalIdleHook([&] { prompt = StatusText(); });
+        Alt(' ');
+        for (int k = 0; k < c.downs; ++k) Press(Key::kDown);
+        Settle();
+        EXPECT_EQ(prompt, c.prompt) << c.downs;
+    }
+    Desktop::Get().SetModalIdleHook(nullptr);
+    EXPECT_EQ(StatusText(), "ﾚﾃﾞｨ");
+}
+
+TEST_F(AppFixture, AboutBoxOpensFromTheHelpMenuAndClosesWithEscape) {
+    std::string shown;
+    Desktop::Get().SetModalIdleHook([&] { shown = ScreenText(); });
+    Alt('H');
+    Type("A");
+    Settle();
+    Desktop::Get().SetModalIdleHook(nullptr);
+    EXPECT_NE(shown.find("Marovaneのﾊﾞｰｼﾞｮﾝ情報"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Marovane Version 1.1"), std::string::npos) << shown;
+    EXPECT_FALSE(ScreenShows("Marovane Version 1.1"));  // gone when the box gave up
+}
+
+TEST_F(AppFixture, ClicksChooseFieldsAndOpenMenus) {
+    ClickOnText("( ) EUC");
+    EXPECT_EQ(g_RunSettings.cOutCode, 'e');
+    ClickOnText("( ) UTF-8");
+    EXPECT_EQ(g_RunSettings.cOutCode, 'w');
+    EXPECT_TRUE(ScreenShows("(*) UTF-8"));
+
+    KeyEvent click;
+    click.key = Key::kMouse;
+    click.press = true;
+    std::string menu;
+    Desktop::Get().SetModalIdleHook([&] { menu = ScreenText(); });
+    click.x = 12;  // 編集(E) on the menu bar
+    click.y = 1;
+    Desktop::Get().InjectKey(click);
+    Settle();
+    Desktop::Get().SetModalIdleHook(nullptr);
+    EXPECT_NE(menu.find("貼り付け(P)"), std::string::npos) << menu;
+}
+
+TEST_F(AppFixture, ViewMenuTogglesTheStatusBar) {
+    bool checked = false;
+    EXPECT_TRUE(Frame()->IsCommandEnabled(ID_VIEW_STATUS_BAR, &checked));
+    EXPECT_TRUE(checked);
+    Alt('V');
+    Type("S");
+    Settle();
+    Frame()->IsCommandEnabled(ID_VIEW_STATUS_BAR, &checked);
+    EXPECT_FALSE(checked);
+    EXPECT_FALSE(ScreenShows("ﾚﾃﾞｨ"));
+    Alt('V');
+    Type("S");
+    Settle();
+    EXPECT_TRUE(ScreenShows("ﾚﾃﾞｨ"));
+}
+
+}  // namespace

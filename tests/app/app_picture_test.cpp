@@ -1,0 +1,198 @@
+// What the window shows: the form at start in terminals of common sizes, its boxes and notes.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/run_settings.h"
+#include "platform/framework/controls.h"
+#include "platform/framework/desktop.h"
+#include "platform/terminal/screen.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+bool Overlap(const CellRect& a, const CellRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+bool IsGroupBoxAround(const CWnd* box, const CWnd* inside) {
+    const auto* button = dynamic_cast<const CButton*>(box);
+    const CellRect& r = box->GetCellRect();
+    const CellRect& c = inside->GetCellRect();
+    return button != nullptr && button->ButtonType() == BS_GROUPBOX && c.x > r.x && c.y > r.y &&
+           c.x + c.width < r.x + r.width && c.y + c.height < r.y + r.height;
+}
+
+TEST_F(AppFixture, StartsWithTheFormsStartValues) {
+    EXPECT_TRUE(ScreenShows("Marovane - 無題"));
+    EXPECT_TRUE(ScreenShows("ﾌｧｲﾙ(F)"));
+    EXPECT_TRUE(ScreenShows("c:\\InetPub\\wwwroot\\velmora"));
+    EXPECT_TRUE(ScreenShows("(*) ShiftJIS")) << ScreenText();
+    EXPECT_TRUE(ScreenShows("( ) EUC"));
+    EXPECT_EQ(StatusText(), "ﾚﾃﾞｨ");
+    EXPECT_EQ(View()->m_strLogName, "access_log");
+    EXPECT_EQ(View()->m_nOutCode, 0);
+    EXPECT_FALSE(View()->m_bHtmlOnly);
+    EXPECT_FALSE(View()->m_bEucKana);
+    EXPECT_STREQ(g_RunSettings.szFolder, "c:\\InetPub\\wwwroot\\velmora");
+    EXPECT_STREQ(g_RunSettings.szLogName, "access_log");
+    EXPECT_EQ(g_RunSettings.cOutCode, 's');
+    EXPECT_EQ(g_RunSettings.cFilter, 0);
+    EXPECT_FALSE(g_RunSettings.bEucKana);
+}
+
+// The screen as text, each row without its trailing blanks, and no blank rows at the end.
+std::string Picture(const std::string& screen) {
+    std::string shown;
+    std::istringstream rows(screen);
+    for (std::string row; std::getline(rows, row);) {
+        row.erase(row.find_last_not_of(' ') + 1);
+        shown += row + "\n";
+    }
+    shown.erase(shown.find_last_not_of('\n') + 1);
+    return shown;
+}
+
+// From 120 columns up the whole window shows, at its own size.
+const char kWidePicture[] =
+    R"([-] Marovane - 無題                                                                                    [_][X]
+ ﾌｧｲﾙ(F)  編集(E)  表示(V)  ﾍﾙﾌﾟ(H)
+
+
+   出力ファイルパス： c:\InetPub\wwwroot\velmora
+
+
+   出力ファイル名：   access_log
+
+
+
+    ┌出力日本語コード────┐  ┌ＥＵＣ半角カタカナ変換───────────────────────────────────────────────────┐
+    │  (*) ShiftJIS      │  │                                                                         │
+    │                    │  │  [ ] １レコードの範囲内で先頭にＥＵＣ漢字コードを発見し、後続が半角     │
+    │                    │  │      カタカナなら変換する。                                             │
+    │  ( ) EUC           │  │  │        ShiftJISと重複するコードも無視         │                      │
+    │                    │  │  │        して半角カタカナに変換します。         │                      │
+    │  ( ) UTF-8         │  │                                                                         │
+    └────────────────────┘  └─────────────────────────────────────────────────────────────────────────┘
+
+    [ ] ＨＴＭＬファイルとfavicon.icoファイルのみ出力する。
+
+
+    ┌─────────────────────────────────────────────────────┐
+    │        ファイルメニューから「変換して保存」         │
+    │         をクリックすることで実行できます。          │
+    └─────────────────────────────────────────────────────┘
+
+ ﾚﾃﾞｨ                                                                                        │  │   │   │)";
+
+struct SizedPicture {
+    int width;
+    int height;
+    const char* picture;
+};
+
+// The window at start, as terminals of the common sizes show it: laid out from the dialog
+// template, every label on one row; at 80 columns the folder field ends at the edge.
+const SizedPicture kStartPictures[] = {
+    {80, 24, R"([-] Marovane - 無題                                                       [_][X]
+ ﾌｧｲﾙ(F)  編集(E)  表示(V)  ﾍﾙﾌﾟ(H)
+
+
+   出力ファイルパス： c:\InetPub\wwwroot\velmora
+
+
+   出力ファイル名：   access_log
+
+
+
+    ┌出力日本語コード────┐  ┌ＥＵＣ半角カタカナ変換─────────────────────────────
+    │  (*) ShiftJIS      │  │
+    │                    │  │  [ ] １レコードの範囲内で先頭にＥＵＣ漢字コードを
+    │                    │  │      カタカナなら変換する。
+    │  ( ) EUC           │  │  │        ShiftJISと重複するコードも無視         │
+    │                    │  │  │        して半角カタカナに変換します。         │
+    │  ( ) UTF-8         │  │
+    └────────────────────┘  └───────────────────────────────────────────────────
+
+    [ ] ＨＴＭＬファイルとfavicon.icoファイルのみ出力する。
+
+
+ ﾚﾃﾞｨ                                                           │  │   │   │)"},
+    {120, 36, kWidePicture},
+    {200, 50, kWidePicture},
+};
+
+TEST_F(AppFixture, DrawsTheWindowFromItsTemplates) {
+    for (const SizedPicture& size : kStartPictures) {
+        Desktop::Get().UseScreenOnly(size.width, size.height);
+        Desktop::Get().OnResize();
+        Settle();
+        EXPECT_EQ(Picture(ScreenText()), size.picture) << size.width << "x" << size.height;
+    }
+}
+
+// No control of the form lies over another, but for the controls in a group box.
+TEST_F(AppFixture, NoControlOfTheFormLiesOverAnother) {
+    for (const SizedPicture& size : kStartPictures) {
+        Desktop::Get().UseScreenOnly(size.width, size.height);
+        Desktop::Get().OnResize();
+        Settle();
+        const std::vector<CWnd*>& controls = View()->Children();
+        for (const CWnd* a : controls) {
+            for (const CWnd* b : controls) {
+                if (a == b || IsGroupBoxAround(a, b) || IsGroupBoxAround(b, a)) continue;
+                EXPECT_FALSE(Overlap(a->GetCellRect(), b->GetCellRect()))
+                    << a->GetDlgCtrlID() << " and " << b->GetDlgCtrlID() << " at " << size.width;
+            }
+        }
+    }
+}
+
+// A box stands centred on the window, not on the terminal, and stays inside the terminal when
+// it changes size.
+TEST_F(AppFixture, BoxesStandOnTheWindowAndFollowAResize) {
+    Desktop::Get().UseScreenOnly(200, 50);
+    Desktop::Get().OnResize();
+    Settle();
+    const CellRect window = Frame()->GetCellRect();
+    ASSERT_LT(window.width, 200);
+    CellRect onWindow;
+    CellRect afterShrink;
+    Desktop::Get().SetModalIdleHook([&] {
+        onWindow = Desktop::Get().TopModal()->GetCellRect();
+        Desktop::Get().UseScreenOnly(40, 12);
+        Desktop::Get().OnResize();
+        afterShrink = Desktop::Get().TopModal()->GetCellRect();
+    });
+    Alt('H');
+    Type("A");
+    Settle();
+    Desktop::Get().SetModalIdleHook(nullptr);
+    EXPECT_EQ(onWindow.x, (window.width - onWindow.width) / 2);
+    EXPECT_LE(onWindow.x + onWindow.width, window.width);
+    EXPECT_EQ(afterShrink.x, 0);  // wider than the terminal: at its left edge
+    EXPECT_GE(afterShrink.y, 0);
+    EXPECT_LE(afterShrink.y + afterShrink.height, 12);
+}
+
+// Where the terminal has colours, the sunken notes are lightly shaded, not reversed like a
+// selection; without colours they are framed.
+TEST_F(AppFixture, NotesAreShadedWhereTheTerminalHasColours) {
+    Desktop::Get().SetColours(true);
+    Settle();
+    const Screen& screen = Desktop::Get().GetScreen();
+    const CellRect& form = View()->GetCellRect();
+    int shaded = 0;
+    for (int y = form.y; y < form.y + form.height; ++y) {
+        for (int x = 0; x < screen.Width(); ++x) {
+            EXPECT_FALSE(screen.At(x, y).attr & kAttrReverse) << x << "," << y;
+            if (screen.At(x, y).attr & kAttrShade) ++shaded;
+        }
+    }
+    EXPECT_GT(shaded, 0);
+    EXPECT_TRUE(ScreenShows("ファイルメニューから「変換して保存」"));
+    EXPECT_FALSE(ScreenShows("┌─────────"));  // no frame where there is a shade
+}
+
+}  // namespace

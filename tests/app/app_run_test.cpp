@@ -1,0 +1,94 @@
+// A conversion started from the window, and what its status bar shows meanwhile.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/share_read.h"
+#include "platform/framework/desktop.h"
+#include "platform/framework/status_bar.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+TEST_F(AppFixture, ConvertsFromTheMenu) {
+    std::ofstream(dir_ + "/access_log") << "GET /s?q=%E3%81%82 HTTP/1.1\nGET /b.html HTTP/1.1\n";
+    Press(Key::kHome);
+    for (int k = 0; k < 40; ++k) Press(Key::kDelete);
+    Type(dir_);
+    Alt('F');
+    Type("C");
+    Settle();
+    EXPECT_EQ(StatusText(), "終わりました。");
+    std::ifstream out(dir_ + "/access_log.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}),
+              "GET /s?q=\x82\xA0 HTTP/1.1\r\nGET /b.html HTTP/1.1\r\n");
+}
+
+TEST_F(AppFixture, ShowsTheRunsStatusTextsInTurn) {
+    std::ofstream(dir_ + "/access_log") << "a\nb\n";
+    Press(Key::kHome);
+    for (int k = 0; k < 40; ++k) Press(Key::kDelete);
+    Type(dir_);
+    Alt('F');
+    Type("C");
+    std::vector<std::string> texts;
+    while (Desktop::Get().PumpOnce(false))
+        if (texts.empty() || texts.back() != StatusText()) texts.push_back(StatusText());
+    const std::vector<std::string> expected = {"処理を開始しました...",
+                                               "1 レコード目を処理中です...",
+                                               "2 レコード目を処理中です...", "終わりました。"};
+    ASSERT_GE(texts.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 4, texts.end()), expected);
+}
+
+TEST(ShareRead, IsAPercentRoundedDownAndNothingForAnUnknownSize) {
+    const struct {
+        int64_t read;
+        int64_t total;
+        const char* text;
+    } cases[] = {
+        {0, 200, "0%"},
+        {74, 200, "37%"},
+        {199, 200, "99%"},
+        {200, 200, "100%"},
+        {250, 200, "100%"},  // the log grew meanwhile
+        {5, -1, ""},         // standard input
+        {0, 0, ""},          // an empty log
+        {int64_t{1} << 40, int64_t{1} << 41, "50%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShareReadText(c.read, c.total), c.text) << c.read;
+}
+
+// While a run goes on, the status bar shows the share of the log read beside pane 0, whose
+// texts stay as they are; once the run ends the share goes.
+TEST_F(AppFixture, StatusBarShowsTheShareOfTheLogRead) {
+    std::ofstream(dir_ + "/access_log") << "GET /1 HTTP/1.0\nGET /2 HTTP/1.0\nGET /3 HTTP/1.0\n"
+                                           "GET /4 HTTP/1.0\n";  // 4 records of 16 bytes
+    Press(Key::kHome);
+    for (int k = 0; k < 40; ++k) Press(Key::kDelete);
+    Type(dir_);
+    Alt('F');
+    Type("C");
+    const CStatusBar* bar = Frame()->GetStatusBar();
+    std::vector<std::string> seen;
+    std::string halfway;  // the status bar's row on the screen
+    for (bool more = true; more;) {
+        more = Desktop::Get().PumpOnce(false);
+        Desktop::Get().Invalidate();
+        Desktop::Get().PaintIfNeeded();
+        const std::string shown = StatusText() + " " + bar->GetProgressText();
+        if (seen.empty() || seen.back() != shown) seen.push_back(shown);
+        if (bar->GetProgressText() == "50%")
+            halfway = Desktop::Get().GetScreen().RowText(bar->GetCellRect().y);
+    }
+    const std::vector<std::string> expected = {
+        "1 レコード目を処理中です... 25%", "2 レコード目を処理中です... 50%",
+        "3 レコード目を処理中です... 75%", "4 レコード目を処理中です... 100%", "終わりました。 "};
+    ASSERT_GE(seen.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(seen.end() - 5, seen.end()), expected);
+    EXPECT_NE(halfway.find(" 2 レコード目を処理中です... "), std::string::npos) << halfway;
+    EXPECT_NE(halfway.find(" 50% │  │   │   │"), std::string::npos) << halfway;
+}
+
+}  // namespace
