@@ -114,6 +114,16 @@ int JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, uns
     return WriteResult(table.jisToSjis[KeyOf(row, cell)], out, produced);
 }
 
+int HoldsJis(const CodeTable& table, unsigned char row, unsigned char cell) {
+    return IsPair(table.jisToSjis[KeyOf(row, cell)]);
+}
+
+// Every record that a Shift_JIS code names has a UTF-8 result: a loaded table's code points are
+// all checked.
+int HoldsSjis(const CodeTable& table, unsigned char lead, unsigned char trail) {
+    return (table.sjisToUtf8[KeyOf(lead, trail)] >> kUtf8CountShift) != 0;
+}
+
 int JisToUtf8(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
               int* produced) {
     return WriteUtf8Result(table.jisToUtf8[KeyOf(row, cell)], out, produced);

@@ -42,6 +42,11 @@ int UnicodeToSjis(const CodeTable& table, unsigned char high, unsigned char low,
 int JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
               int* produced);
 
+// 1 when the table holds the character of this JIS code (row and cell in their 7-bit form), or
+// of this Shift_JIS code, else 0. The Shift_JIS and EUC-JP outputs write only such characters.
+int HoldsJis(const CodeTable& table, unsigned char row, unsigned char cell);
+int HoldsSjis(const CodeTable& table, unsigned char lead, unsigned char trail);
+
 // The UTF-8 bytes of the character's code point, by its JIS code (row and cell in their 7-bit
 // form) or by its Shift_JIS code; written and counted as the lookups above write theirs.
 int JisToUtf8(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,

@@ -44,7 +44,7 @@ TEST_F(EucReader, RefusesPairsThatAreNoJisX0208Kanji) {
 
 TEST_F(EucReader, KeepsKanjiTheTableLacks) {
     ExpectReads(ReadEucRun, {{"%A9%A1", 's', 1, 6, "%A9%A1"}});  // row 9 holds no character
-    ExpectReads(ReadEucRun, {{"%A9%A1", 'e', 1, 6, "\xA9\xA1"}});
+    ExpectReads(ReadEucRun, {{"%A9%A1", 'e', 1, 6, "%A9%A1"}});  // copied, it was no EUC-JP
     ExpectReads(ReadEucRun, {{"%A4%A2%A9%A1", 'w', 1, 12, "\xE3\x81\x82%A9%A1"}});
 }
 

@@ -99,7 +99,7 @@ TEST_F(LineDecoder, KeepsFourByteUtf8CharactersWhole) {
          "q=#\x93\x8C\x8B\x9E%F0%9F%97%BC&r=1"},
         {"q=%23%E6%9D%B1%E4%BA%AC%F0%9F%97%BC&r=1",
          "q=#\xE6\x9D\xB1\xE4\xBA\xAC\xF0\x9F\x97\xBC&r=1", 'w'},
-        {"q=%F0%9F%98\n", "q=\xF0\x9F%98\n"},  // cut off: not UTF-8, Shift_JIS takes the pair
+        {"q=%F0%9F%98\n", "q=%F0%9F%98\n"},  // cut off: no UTF-8, and no Shift_JIS character
     });
 }
 

@@ -31,11 +31,19 @@ TEST(SjisReader, ReadsPairsOfEscapesAndLiteralBytes) {
                              });
 }
 
-TEST(SjisReader, KeepsUserDefinedPairsAsTheyStandForEucOutput) {
+// Pairs in the byte ranges that are no character were copied, and the output was no longer
+// Shift_JIS or EUC-JP text.
+TEST(SjisReader, KeepsPairsTheTableLacksAsTheyStandInEveryEncoding) {
+    LoadShippedCodeTable();
     ExpectReads(ReadSjisRun, {
                                  {"%82%A0%F0%9Fx", 'e', 1, 12, "\xA4\xA2%F0%9F"},
-                                 {"%F0%9F", 's', 1, 6, "\xF0\x9F"},
+                                 {"%F0%9F", 's', 1, 6, "%F0%9F"},  // user-defined
                                  {"%FCA%82%A0", 'e', 1, 10, "%FCA\xA4\xA2"},
+                                 {"%84%D8", 's', 1, 6, "%84%D8"},  // row 8 ends at 84 BE
+                                 {"%84%D8", 'e', 1, 6, "%84%D8"},
+                                 {"%87%40%82%A0", 's', 1, 12, "%87%40\x82\xA0"},  // ①
+                                 {"%87@", 'e', 1, 4, "%87@"},
+                                 {"%82%A0\x85\x40", 's', 1, 8, "\x82\xA0\x85\x40"},
                              });
 }
 
