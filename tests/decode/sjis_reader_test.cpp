@@ -47,6 +47,22 @@ TEST(SjisReader, KeepsPairsTheTableLacksAsTheyStandInEveryEncoding) {
                              });
 }
 
+// Web servers log a raw byte 80-FF as "\xHH" and a printable one as it is: "\x83A" is ア.
+TEST(SjisReader, ReadsHexEscapesAndLiteralBytesAsARunOfTheirOwn) {
+    LoadShippedCodeTable();
+    ExpectReads(ReadSjisRun, {
+                                 {R"(\x83A\x82\xa0)", 's', 1, 13, "\x83\x41\x82\xA0"},
+                                 {R"(\x83A)", 'e', 1, 5, "\xA5\xA2"},
+                                 {R"(\x83A)", 'w', 1, 5, "\xE3\x82\xA2"},
+                                 {R"(\x87@)", 's', 1, 5, R"(\x87@)"},  // no JIS X 0208 character
+                                 {R"(\x82\xa0%82%A0)", 's', 1, 8, "\x82\xA0"},
+                                 {R"(\x82%A0)", 's', 0, 0, ""},
+                                 {R"(\x83\\)", 's', 0, 0, ""},  // a logged backslash
+                                 {R"(\x83\x41)", 's', 0, 0, ""},
+                                 {R"(\x83+)", 's', 0, 0, ""},
+                             });
+}
+
 TEST(SjisReader, WritesUtf8ThroughTheTableAndKeepsWhatItLacks) {
     LoadShippedCodeTable();
     ExpectReads(ReadSjisRun,
