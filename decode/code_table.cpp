@@ -12,7 +12,7 @@ constexpr int kFieldDigits = 4;
 constexpr int kUnicodeKeyOffset = 0;
 constexpr int kJisOffset = 4;
 constexpr int kSjisOffset = 8;
-constexpr int kUtf8CountShift = 24;
+constexpr int kUtf8CountShift = CodeTable::kUtf8CountShift;
 // While indexing, a key that no record has taken yet holds 0. The first record with a key
 // takes it, as a linear scan's first match does, even when its result is unusable: that key
 // then holds a value that reads as absent but is not 0 (a pair with a zero byte, a UTF-8
@@ -112,16 +112,6 @@ int UnicodeToSjis(const CodeTable& table, unsigned char high, unsigned char low,
 int JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
               int* produced) {
     return WriteResult(table.jisToSjis[KeyOf(row, cell)], out, produced);
-}
-
-int HoldsJis(const CodeTable& table, unsigned char row, unsigned char cell) {
-    return IsPair(table.jisToSjis[KeyOf(row, cell)]);
-}
-
-// Every record that a Shift_JIS code names has a UTF-8 result: a loaded table's code points are
-// all checked.
-int HoldsSjis(const CodeTable& table, unsigned char lead, unsigned char trail) {
-    return (table.sjisToUtf8[KeyOf(lead, trail)] >> kUtf8CountShift) != 0;
 }
 
 int JisToUtf8(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,

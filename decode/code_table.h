@@ -22,6 +22,7 @@ struct CodeTable {
     uint16_t unicodeToSjis[kKeys];
     uint16_t jisToSjis[kKeys];
     // UTF-8 bytes from the high end down, their count in the top byte; a count of 0 is absent.
+    static constexpr int kUtf8CountShift = 24;
     uint32_t jisToUtf8[kKeys];
     uint32_t sjisToUtf8[kKeys];
 };
@@ -44,8 +45,14 @@ int JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, uns
 
 // 1 when the table holds the character of this JIS code (row and cell in their 7-bit form), or
 // of this Shift_JIS code, else 0. The Shift_JIS and EUC-JP outputs write only such characters.
-int HoldsJis(const CodeTable& table, unsigned char row, unsigned char cell);
-int HoldsSjis(const CodeTable& table, unsigned char lead, unsigned char trail);
+// Inline: the Shift_JIS output asks for every pair it writes. A loaded table gives every record
+// a Shift_JIS code and a UTF-8 result (its code points are checked).
+inline int HoldsJis(const CodeTable& table, unsigned char row, unsigned char cell) {
+    return table.jisToSjis[row << 8 | cell] > 0xFF;  // a pair: absent values have a zero byte
+}
+inline int HoldsSjis(const CodeTable& table, unsigned char lead, unsigned char trail) {
+    return (table.sjisToUtf8[lead << 8 | trail] >> CodeTable::kUtf8CountShift) != 0;
+}
 
 // The UTF-8 bytes of the character's code point, by its JIS code (row and cell in their 7-bit
 // form) or by its Shift_JIS code; written and counted as the lookups above write theirs.

@@ -25,16 +25,19 @@ int ReadTwoByteLeadRun(const unsigned char* p, const unsigned char* end, unsigne
 
 // A run of escapes whose first names the byte `lead` (-1 for none), through the readers in
 // their fixed order: UTF-8 for a lead E0 and up, then EUC-JP, then Shift_JIS.
-int ReadEscapeRun(int lead, const unsigned char* p, const unsigned char* end, unsigned char* out,
-                  DecodeContext* context, ReaderResult* result) {
+[[gnu::always_inline]] inline int ReadEscapeRun(int lead, const unsigned char* p,
+                                                const unsigned char* end, unsigned char* out,
+                                                DecodeContext* context, ReaderResult* result) {
     if (lead < 0x80) return 0;  // no reader takes an ASCII byte first
     if (ProbeUtf8Run(p, end) && ReadUtf8Run(p, end, out, context, result)) return 1;
     if (IsTwoByteUtf8Lead(lead)) return ReadTwoByteLeadRun(p, end, out, context, result);
     return ReadEucRun(p, end, out, context, result) || ReadSjisRun(p, end, out, context, result);
 }
 
-int DecodePercentEscape(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                        DecodeContext* context, ReaderResult* result) {
+[[gnu::always_inline]] inline int DecodePercentEscape(const unsigned char* p,
+                                                      const unsigned char* end, unsigned char* out,
+                                                      DecodeContext* context,
+                                                      ReaderResult* result) {
     if (end - p >= kEscapeBytes && IsReservedEscape(p[1], p[2])) {
         out[0] = static_cast<unsigned char>(EscapeByte(p, end));
         *result = {kEscapeBytes, 1};

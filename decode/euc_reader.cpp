@@ -20,8 +20,9 @@ bool IsKanaPair(const DecodeContext& context, int b1, int b2) {
 }
 
 // A kanji pair through the encoding, or its input bytes when the encoding cannot write it.
-void WriteKanji(const unsigned char* pair, int pairLength, int b1, int b2, unsigned char* out,
-                const DecodeContext& context, int* produced) {
+[[gnu::always_inline]] inline void WriteKanji(const unsigned char* pair, int pairLength, int b1,
+                                              int b2, unsigned char* out,
+                                              const DecodeContext& context, int* produced) {
     if (context.encoding->writeJis(*context.table, static_cast<unsigned char>(b1 & 0x7F),
                                    static_cast<unsigned char>(b2 & 0x7F), out, produced))
         return;

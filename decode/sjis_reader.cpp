@@ -23,8 +23,9 @@ int ReadElement(const unsigned char* p, const unsigned char* end, bool readHexEs
 }
 
 // A pair through the encoding, or its input elements when the encoding cannot write it.
-void WritePair(const unsigned char* pair, int pairLength, int lead, int trail, unsigned char* out,
-               const DecodeContext& context, int* produced) {
+[[gnu::always_inline]] inline void WritePair(const unsigned char* pair, int pairLength, int lead,
+                                             int trail, unsigned char* out,
+                                             const DecodeContext& context, int* produced) {
     if (context.encoding->writeSjis(*context.table, static_cast<unsigned char>(lead),
                                     static_cast<unsigned char>(trail), out, produced))
         return;

@@ -46,7 +46,8 @@ unsigned Bits(int b, unsigned mask) { return static_cast<unsigned>(b) & mask; }
 // The input length of the UTF-8 group at p (two, three or four escapes) and its code point, or
 // 0 unless it forms a real sequence.
 template <class Escape>
-int ReadGroup(const unsigned char* p, const unsigned char* end, unsigned* codePoint) {
+[[gnu::always_inline]] inline int ReadGroup(const unsigned char* p, const unsigned char* end,
+                                            unsigned* codePoint) {
     constexpr int kStep = Escape::kLength;
     const int lead = Escape::Byte(p, end);
     if (lead < 0) return 0;
@@ -102,13 +103,6 @@ int MeasureRun(const unsigned char* p, const unsigned char* end) {
 }
 
 }  // namespace
-
-int ProbeUtf8Run(const unsigned char* p, const unsigned char* end) {
-    const int firstDigit = IsHexEscapeRun(p, end) ? 2 : 1;
-    if (end - p <= firstDigit) return 0;
-    const unsigned char c = p[firstDigit];
-    return c == 'E' || c == 'e' || c == 'F' || c == 'f';
-}
 
 int ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
                 DecodeContext* context, ReaderResult* result) {

@@ -1,14 +1,20 @@
 #pragma once
 
 #include "decode/decode_context.h"
+#include "decode/escape.h"
 #include "decode/reader_result.h"
 
 // The UTF-8 reader takes runs of escaped UTF-8 characters, "%HH" or "\xHH" (one form a run),
 // at the escape's introducer at p, before `end`.
 
 // 1 when the escape at p may start a three- or four-byte UTF-8 character: its first digit is
-// "E" or "F", either case.
-int ProbeUtf8Run(const unsigned char* p, const unsigned char* end);
+// "E" or "F", either case. Inline: the line decoder asks at every escape.
+inline int ProbeUtf8Run(const unsigned char* p, const unsigned char* end) {
+    const int firstDigit = IsHexEscapeRun(p, end) ? 2 : 1;
+    if (end - p <= firstDigit) return 0;
+    const unsigned char c = p[firstDigit];
+    return c == 'E' || c == 'e' || c == 'F' || c == 'f';
+}
 
 // Reads a run of escaped two-, three- and four-byte UTF-8 characters ("%C3%A9", "%E3%81%82",
 // "%F0%9F%98%80") and writes each in the output encoding. A group is read only when it is two,
