@@ -44,9 +44,9 @@ int JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, uns
               int* produced);
 
 // 1 when the table holds the character of this JIS code (row and cell in their 7-bit form), or
-// of this Shift_JIS code, else 0. The Shift_JIS and EUC-JP outputs write only such characters.
-// Inline: the Shift_JIS output asks for every pair it writes. A loaded table gives every record
-// a Shift_JIS code and a UTF-8 result (its code points are checked).
+// of this Shift_JIS code, else 0: the Shift_JIS and EUC-JP outputs write only such characters.
+// Inline, as they ask for every pair they write. They read results that every record of a
+// loaded table has: a Shift_JIS code, and a UTF-8 form of its checked code point.
 inline int HoldsJis(const CodeTable& table, unsigned char row, unsigned char cell) {
     return table.jisToSjis[row << 8 | cell] > 0xFF;  // a pair: absent values have a zero byte
 }
