@@ -90,6 +90,7 @@ int DecodeRecord(const unsigned char* in, size_t length, unsigned char* out, Dec
 }  // namespace
 
 int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, DecodeContext* context) {
+    if (length == 0) return 0;  // the buffers of an empty record may be null, even for memcpy
     const unsigned char* const end = in + length;
     if (context->readHexEscapes) {
         const unsigned char* backslash = FindBackslash(in, end);
