@@ -106,8 +106,9 @@ TEST_F(LineDecoder, KeepsFourByteUtf8CharactersWhole) {
 }
 
 // Every character of the table, escaped in each input encoding, comes out the same. Forms that
-// another reader takes first are left out: two-byte UTF-8 (Greek and Cyrillic letters) and
-// Shift_JIS pairs with both bytes in A1-FE read as EUC-JP.
+// another reader takes first are left out: two-byte UTF-8 (a Greek or Cyrillic letter alone
+// ties with its EUC-JP reading, which stands) and Shift_JIS pairs with both bytes in A1-FE read
+// as EUC-JP.
 TEST_F(LineDecoder, ReadsEveryJisX0208CharacterAlikeInEachInputEncoding) {
     const OutputEncoding* const outputs[] = {&kShiftJisOutput, &kEucJpOutput, &kUtf8Output};
     int checked = 0;
