@@ -213,6 +213,8 @@ class Converter {
         settings_.outCode = options.outCode;
         settings_.filter = options.htmlOnly ? kFilterHtmlOnly : 0;
         settings_.eucKana = options.eucKana;
+        settings_.hexEscapes = options.hexEscapes;
+        settings_.uEscapes = options.uEscapes;
         settings_.pauseMs = options.pauseMs;
     }
 

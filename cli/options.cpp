@@ -27,6 +27,12 @@ const char kConvUsage[] =
     "                        Otherwise every record but worm requests is kept\n"
     "      --euc-kana        after an EUC-JP kanji in a record, read escaped 8E A1-DF pairs as\n"
     "                        half-width katakana\n"
+    "  -x, --hex-escapes     also read \\xHH (bytes 80-FF) as %HH: for logs of Apache httpd\n"
+    "                        and nginx, which write raw bytes of the request line and headers\n"
+    "                        so (words a client sent unescaped, a Japanese User-Agent);\n"
+    "                        \\x22, \\\\ and \\\" stay as written\n"
+    "  -u, --u-escapes       also read %uXXXX as UTF-16: for logs of sites whose pages sent\n"
+    "                        words through JavaScript's escape() (%u30C6%u30B9%u30C8)\n"
     "  -o, --output FILE     write the output of the single LOG to FILE (\"-\": standard output)\n"
     "      --code-table FILE the code table (default: CodeTable.txt in the current directory,\n"
     "                        else the copy installed with the program)\n"
@@ -39,6 +45,7 @@ const char kConvUsage[] =
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
+    "-x and -u are off by default: the output is then byte for byte what marovane writes.\n"
     "Exit status: 0 when every log was converted, 1 when a conversion failed, 2 for bad usage.\n";
 
 namespace {
@@ -75,6 +82,8 @@ const option kLongOptions[] = {
     {"utf8", no_argument, nullptr, 'w'},
     {"html-only", no_argument, nullptr, kHtmlOnly},
     {"euc-kana", no_argument, nullptr, kEucKana},
+    {"hex-escapes", no_argument, nullptr, 'x'},
+    {"u-escapes", no_argument, nullptr, 'u'},
     {"output", required_argument, nullptr, 'o'},
     {"code-table", required_argument, nullptr, kCodeTable},
     {"pause", required_argument, nullptr, kPause},
@@ -98,7 +107,7 @@ std::string OptionName(char** argv) {
 ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error) {
     optind = 1;
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":sewo:j:qfhV", kLongOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":sewxuo:j:qfhV", kLongOptions, nullptr)) != -1;) {
         switch (c) {
             case 's':
                 options->outCode = kOutCodeSjis;
@@ -114,6 +123,12 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
                 break;
             case kEucKana:
                 options->eucKana = true;
+                break;
+            case 'x':
+                options->hexEscapes = true;
+                break;
+            case 'u':
+                options->uEscapes = true;
                 break;
             case 'o':
                 if (!TakeFileName("--output", optarg, &options->output, error))

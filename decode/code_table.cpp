@@ -12,7 +12,7 @@ constexpr int kFieldDigits = 4;
 constexpr int kUnicodeKeyOffset = 0;
 constexpr int kJisOffset = 4;
 constexpr int kSjisOffset = 8;
-constexpr int kUtf8CountShift = 24;
+constexpr int kUtf8CountShift = CodeTable::kUtf8CountShift;
 // While indexing, a key that no record has taken yet holds 0. The first record with a key
 // takes it, as a linear scan's first match does, even when its result is unusable: that key
 // then holds a value that reads as absent but is not 0 (a pair with a zero byte, a UTF-8

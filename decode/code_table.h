@@ -22,6 +22,7 @@ struct CodeTable {
     uint16_t unicodeToSjis[kKeys];
     uint16_t jisToSjis[kKeys];
     // UTF-8 bytes from the high end down, their count in the top byte; a count of 0 is absent.
+    static constexpr int kUtf8CountShift = 24;
     uint32_t jisToUtf8[kKeys];
     uint32_t sjisToUtf8[kKeys];
 };
@@ -41,6 +42,17 @@ int UnicodeToSjis(const CodeTable& table, unsigned char high, unsigned char low,
                   int* produced);
 int JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
               int* produced);
+
+// 1 when the table holds the character of this JIS code (row and cell in their 7-bit form), or
+// of this Shift_JIS code, else 0: the Shift_JIS and EUC-JP outputs write only such characters.
+// Inline, as they ask for every pair they write. They read results that every record of a
+// loaded table has: a Shift_JIS code, and a UTF-8 form of its checked code point.
+inline int HoldsJis(const CodeTable& table, unsigned char row, unsigned char cell) {
+    return table.jisToSjis[row << 8 | cell] > 0xFF;  // a pair: absent values have a zero byte
+}
+inline int HoldsSjis(const CodeTable& table, unsigned char lead, unsigned char trail) {
+    return (table.sjisToUtf8[lead << 8 | trail] >> CodeTable::kUtf8CountShift) != 0;
+}
 
 // The UTF-8 bytes of the character's code point, by its JIS code (row and cell in their 7-bit
 // form) or by its Shift_JIS code; written and counted as the lookups above write theirs.

@@ -10,6 +10,10 @@ struct DecodeContext {
     const OutputEncoding* encoding;
     const CodeTable* table;
     bool eucKana;  // the EUC half-width katakana rule
+    // Escapes besides "%HH", read only when asked for: the "\xHH" that web servers write in
+    // their logs for raw bytes, and the "%uXXXX" UTF-16 units of JavaScript's escape().
+    bool readHexEscapes = false;
+    bool readUEscapes = false;
 
     // Set by the EUC-JP reader when the katakana rule is on and it has read a JIS X 0208 pair;
     // cleared by the caller after each record.

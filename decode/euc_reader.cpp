@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kPairBytes = 2 * kEscapeBytes;
 constexpr unsigned kJisFirst = 0x2120;  // the JIS X 0208 range as the 7-bit test sees it
 constexpr unsigned kJisLast = 0x742F;
 
@@ -20,30 +19,31 @@ bool IsKanaPair(const DecodeContext& context, int b1, int b2) {
     return context.bKanjiSeen && b1 == kEucKanaLead && InRange(b2, kFirstKana, kLastKana);
 }
 
-// A kanji pair through the encoding, or its six input bytes when the encoding cannot write it.
-void WriteKanji(const unsigned char* pair, int b1, int b2, unsigned char* out,
-                const DecodeContext& context, int* produced) {
+// A kanji pair through the encoding, or its input bytes when the encoding cannot write it.
+[[gnu::always_inline]] inline void WriteKanji(const unsigned char* pair, int pairLength, int b1,
+                                              int b2, unsigned char* out,
+                                              const DecodeContext& context, int* produced) {
     if (context.encoding->writeJis(*context.table, static_cast<unsigned char>(b1 & 0x7F),
                                    static_cast<unsigned char>(b2 & 0x7F), out, produced))
         return;
-    std::memcpy(out + *produced, pair, kPairBytes);
-    *produced += kPairBytes;
+    std::memcpy(out + *produced, pair, static_cast<size_t>(pairLength));
+    *produced += pairLength;
 }
 
-}  // namespace
-
-int ReadEucRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-               DecodeContext* context, ReaderResult* result) {
+template <class Escape>
+int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+            DecodeContext* context, ReaderResult* result) {
+    constexpr int kPairBytes = 2 * Escape::kLength;
     result->consumed = 0;
     result->produced = 0;
     for (int s = 0;; s += kPairBytes) {
-        const int b1 = EscapeByte(p + s, end);
+        const int b1 = Escape::Byte(p + s, end);
         if (b1 < 0x80) break;
-        const int b2 = EscapeByte(p + s + kEscapeBytes, end);
+        const int b2 = Escape::Byte(p + s + Escape::kLength, end);
         if (b2 < 0x80) break;
         if (IsKanjiPair(b1, b2)) {
             if (context->eucKana) context->bKanjiSeen = 1;
-            WriteKanji(p + s, b1, b2, out, *context, &result->produced);
+            WriteKanji(p + s, kPairBytes, b1, b2, out, *context, &result->produced);
         } else if (IsKanaPair(*context, b1, b2)) {
             context->encoding->writeKana(static_cast<unsigned char>(b2), out, &result->produced);
         } else {
@@ -52,4 +52,12 @@ int ReadEucRun(const unsigned char* p, const unsigned char* end, unsigned char* 
         result->consumed = s + kPairBytes;
     }
     return result->consumed > 0;
+}
+
+}  // namespace
+
+int ReadEucRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+               DecodeContext* context, ReaderResult* result) {
+    if (IsHexEscapeRun(p, end)) return ReadRun<HexEscape>(p, end, out, context, result);
+    return ReadRun<PercentEscape>(p, end, out, context, result);
 }

@@ -1,12 +1,10 @@
 #include "decode/line_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "decode/escape.h"
-#include "decode/euc_reader.h"
-#include "decode/sjis_reader.h"
-#include "decode/utf8_reader.h"
+#include "decode/escape_decoder.h"
 
 namespace {
 
@@ -38,22 +36,19 @@ const unsigned char* FindStopInsideValue(const unsigned char* from, const unsign
     return from;
 }
 
-// Decodes the escape at p when something takes it: a reserved escape, else the readers in
-// their fixed order. Returns 0 when nothing does.
-int DecodeEscape(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                 DecodeContext* context, ReaderResult* result) {
-    if (end - p >= kEscapeBytes && IsReservedEscape(p[1], p[2])) {
-        out[0] = static_cast<unsigned char>(EscapeByte(p, end));
-        *result = {kEscapeBytes, 1};
-        return 1;
-    }
-    if (ProbeUtf8Run(p, end) && ReadUtf8Run(p, end, out, context, result)) return 1;
-    return ReadEucRun(p, end, out, context, result) || ReadSjisRun(p, end, out, context, result);
+// The first backslash in [from, end), or end. Backslashes are rare: the next one is found once
+// and kept, not searched for at every stop.
+const unsigned char* FindBackslash(const unsigned char* from, const unsigned char* end) {
+    const auto* found =
+        static_cast<const unsigned char*>(std::memchr(from, '\\', static_cast<size_t>(end - from)));
+    return found != nullptr ? found : end;
 }
 
-}  // namespace
-
-int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, DecodeContext* context) {
+// The loop of DecodeLine, made once for records with a backslash to read "\x" escapes at,
+// the first of them at `backslash`, and once for all others, which pay nothing for them.
+template <bool kReadHexEscapes>
+int DecodeRecord(const unsigned char* in, size_t length, unsigned char* out, DecodeContext* context,
+                 const unsigned char* backslash) {
     const unsigned char* const end = in + length;
     const unsigned char* p = in;
     unsigned char* o = out;
@@ -61,24 +56,24 @@ int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, Decod
     for (;;) {
         const unsigned char* stop =
             inValue ? FindStopInsideValue(p, end) : FindStopOutsideValue(p, end);
+        if constexpr (kReadHexEscapes) {
+            if (backslash < p) backslash = FindBackslash(p, end);
+            stop = std::min(stop, backslash);
+        }
         std::memcpy(o, p, static_cast<size_t>(stop - p));
         o += stop - p;
         p = stop;
         if (p == end) break;
 
         const unsigned char c = *p;
-        if (c == '%') {
+        if (c == '%' || (kReadHexEscapes && c == '\\')) {
             ReaderResult taken{};
-            if (DecodeEscape(p, end, o, context, &taken)) {
-                p += taken.consumed;
-                o += taken.produced;
-                // A "+" right after an escape is a space, inside a value or not.
-                if (p != end && *p == '+') {
-                    *o++ = ' ';
-                    ++p;
-                }
-            } else {
-                *o++ = '%';
+            const bool decoded = DecodeEscape(p, end, o, context, &taken);
+            p += taken.consumed;
+            o += taken.produced;
+            // A "+" right after a decoded escape is a space, inside a value or not.
+            if (decoded && p != end && *p == '+') {
+                *o++ = ' ';
                 ++p;
             }
             continue;
@@ -90,4 +85,16 @@ int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, Decod
         ++p;
     }
     return static_cast<int>(o - out);
+}
+
+}  // namespace
+
+int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, DecodeContext* context) {
+    if (length == 0) return 0;  // the buffers of an empty record may be null, even for memcpy
+    const unsigned char* const end = in + length;
+    if (context->readHexEscapes) {
+        const unsigned char* backslash = FindBackslash(in, end);
+        if (backslash != end) return DecodeRecord<true>(in, length, out, context, backslash);
+    }
+    return DecodeRecord<false>(in, length, out, context, end);
 }

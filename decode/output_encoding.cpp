@@ -68,8 +68,9 @@ int LookUpWithTwin(const CodeTable& table, unsigned codePoint, unsigned char* ou
 
 namespace shift_jis {
 
-int WriteSjis(const CodeTable&, unsigned char lead, unsigned char trail, unsigned char* out,
+int WriteSjis(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
               int* produced) {
+    if (!HoldsSjis(table, lead, trail)) return 0;
     Put(out, produced, lead);
     Put(out, produced, trail);
     return 1;
@@ -84,19 +85,22 @@ int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
 
 namespace euc_jp {
 
-int WriteJis(const CodeTable&, unsigned char row, unsigned char cell, unsigned char* out,
+int WriteJis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
              int* produced) {
+    if (!HoldsJis(table, row, cell)) return 0;
     Put(out, produced, row | kEucTopBits);
     Put(out, produced, cell | kEucTopBits);
     return 1;
 }
 
-int WriteSjis(const CodeTable&, unsigned char lead, unsigned char trail, unsigned char* out,
+int WriteSjis(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
               int* produced) {
     if (lead > kLastSjisLeadWithEucForm) return 0;
-    SjisToEuc(lead, trail, out + *produced);
-    *produced += 2;
-    return 1;
+    unsigned char euc[2];
+    SjisToEuc(lead, trail, euc);
+    const auto row = static_cast<unsigned char>(euc[0] & ~kEucTopBits);
+    const auto cell = static_cast<unsigned char>(euc[1] & ~kEucTopBits);
+    return WriteJis(table, row, cell, out, produced);
 }
 
 int WriteKana(unsigned char kana, unsigned char* out, int* produced) {

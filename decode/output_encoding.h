@@ -8,7 +8,9 @@ struct CodeTable;
 //
 // Every writer puts the character's bytes at out + *produced, adds their count to *produced
 // and returns 1; when the encoding has no form for the character it writes nothing and
-// returns 0, and the reader keeps the input as it stands.
+// returns 0, and the reader keeps the input as it stands. A pair of JIS X 0208 bytes has a
+// form only when the code table holds its character, whatever the encoding, so that the
+// output is always text of its encoding.
 struct OutputEncoding {
     char code;  // the settings byte that selects it
     // A Unicode scalar value, U+0001 to U+10FFFF.

@@ -7,21 +7,25 @@
 
 namespace {
 
-// One element at p: an escape or a literal byte. Returns its byte and sets *length, or -1
-// where the run ends (the record's end, "+", or a "%" without two hex digits).
-int ReadElement(const unsigned char* p, const unsigned char* end, int* length) {
-    if (p == end || *p == '+') return -1;
-    if (*p == '%') {
-        *length = kEscapeBytes;
-        return EscapeByte(p, end);
+// One element at p: an escape of the run's form or a literal byte. Returns its byte and sets
+// *length, or -1 where the run ends: the record's end, "+", an escape that is not whole, or a
+// byte that ends runs of this form.
+template <class Escape>
+int ReadElement(const unsigned char* p, const unsigned char* end, bool readHexEscapes,
+                int* length) {
+    if (p == end || *p == '+' || Escape::EndsRun(*p, readHexEscapes)) return -1;
+    if (*p == Escape::kIntroducer) {
+        *length = Escape::kLength;
+        return Escape::Byte(p, end);
     }
     *length = 1;
     return *p;
 }
 
 // A pair through the encoding, or its input elements when the encoding cannot write it.
-void WritePair(const unsigned char* pair, int pairLength, int lead, int trail, unsigned char* out,
-               const DecodeContext& context, int* produced) {
+[[gnu::always_inline]] inline void WritePair(const unsigned char* pair, int pairLength, int lead,
+                                             int trail, unsigned char* out,
+                                             const DecodeContext& context, int* produced) {
     if (context.encoding->writeSjis(*context.table, static_cast<unsigned char>(lead),
                                     static_cast<unsigned char>(trail), out, produced))
         return;
@@ -31,21 +35,21 @@ void WritePair(const unsigned char* pair, int pairLength, int lead, int trail, u
 
 bool IsAmpersand(const unsigned char* p, const unsigned char* end) { return p != end && *p == '&'; }
 
-}  // namespace
-
-int ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                DecodeContext* context, ReaderResult* result) {
+template <class Escape>
+int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+            DecodeContext* context, ReaderResult* result) {
     result->consumed = 0;
     result->produced = 0;
+    const bool readHexEscapes = context->readHexEscapes;
     int i = 0;
     for (;;) {
         const int pairStart = i;
         int length = 0;
-        const int lead = ReadElement(p + i, end, &length);
+        const int lead = ReadElement<Escape>(p + i, end, readHexEscapes, &length);
         if (lead < 0) break;
         i += length;
         if (IsAmpersand(p + i, end)) break;
-        const int trail = ReadElement(p + i, end, &length);
+        const int trail = ReadElement<Escape>(p + i, end, readHexEscapes, &length);
         if (trail < 0) break;
         i += length;
         if (!IsSjisLead(lead) || !IsSjisTrail(trail)) break;
@@ -54,4 +58,12 @@ int ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char*
         if (IsAmpersand(p + i, end)) break;
     }
     return result->consumed > 0;
+}
+
+}  // namespace
+
+int ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                DecodeContext* context, ReaderResult* result) {
+    if (IsHexEscapeRun(p, end)) return ReadRun<HexEscape>(p, end, out, context, result);
+    return ReadRun<PercentEscape>(p, end, out, context, result);
 }

@@ -3,11 +3,11 @@
 #include "decode/decode_context.h"
 #include "decode/reader_result.h"
 
-// Reads a run of Shift_JIS pairs at the "%" at p, before `end`, each element an escape or a
-// literal byte ("%83A" is ア), and writes each character in the output encoding. A pair the
-// encoding cannot write (for EUC-JP a user-defined lead F0-FC, for UTF-8 a pair the code table
-// lacks) is kept as its input elements as they stand. Returns 1 when at least one pair was
-// accepted.
+// Reads a run of Shift_JIS pairs at the escape's introducer at p, before `end`, each element an
+// escape of the run's form or a literal byte ("%83A" and "\x83A" are ア), and writes each
+// character in the output encoding. A pair the code table does not hold (a vendor extension,
+// a user-defined lead F0-FC) is kept as its input elements as they stand, in every encoding.
+// Returns 1 when at least one pair was accepted.
 int ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                 DecodeContext* context, ReaderResult* result);
 

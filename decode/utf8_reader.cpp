@@ -9,12 +9,15 @@ namespace {
 
 constexpr int kFirstContinuation = 0x80;
 constexpr int kLastContinuation = 0xBF;
+// C2 80-9F are the C1 controls U+0080-U+009F, which some terminals obey (U+009B starts a
+// control sequence): they stay as written, as escapes of ASCII controls do.
+constexpr unsigned char kFirstAfterC1Controls = 0xA0;
 
 // What a lead byte allows: the length of its sequence in escapes and the range of the byte
 // after it, narrower than a continuation's where that rules out overlong forms, surrogates and
 // code points past U+10FFFF.
 struct LeadRule {
-    unsigned char length;  // 0: no lead of a three- or four-byte sequence
+    unsigned char length;  // 0: no lead byte
     unsigned char secondFirst;
     unsigned char secondLast;
 };
@@ -23,6 +26,8 @@ using LeadRules = std::array<LeadRule, 256>;
 
 constexpr LeadRules BuildLeadRules() {
     LeadRules rules{};
+    for (int lead = 0xC2; lead <= 0xDF; ++lead) rules[lead] = {2, 0x80, 0xBF};
+    rules[0xC2].secondFirst = kFirstAfterC1Controls;
     for (int lead = 0xE0; lead <= 0xEF; ++lead) rules[lead] = {3, 0x80, 0xBF};
     rules[0xE0].secondFirst = 0xA0;
     rules[0xED].secondLast = 0x9F;
@@ -36,45 +41,47 @@ constexpr LeadRules kLeadRules = BuildLeadRules();
 
 bool IsContinuation(int b) { return b >= kFirstContinuation && b <= kLastContinuation; }
 
-// The input length of the UTF-8 group at p (9 or 12 bytes) and its code point, or 0 unless
-// it is three or four escapes forming a real sequence.
-int ReadGroup(const unsigned char* p, const unsigned char* end, unsigned* codePoint) {
-    const int lead = EscapeByte(p, end);
+unsigned Bits(int b, unsigned mask) { return static_cast<unsigned>(b) & mask; }
+
+// The input length of the UTF-8 group at p (two, three or four escapes) and its code point, or
+// 0 unless it forms a real sequence.
+template <class Escape>
+[[gnu::always_inline]] inline int ReadGroup(const unsigned char* p, const unsigned char* end,
+                                            unsigned* codePoint) {
+    constexpr int kStep = Escape::kLength;
+    const int lead = Escape::Byte(p, end);
     if (lead < 0) return 0;
     const LeadRule rule = kLeadRules[static_cast<size_t>(lead)];
     if (rule.length == 0) return 0;
-    const int b1 = EscapeByte(p + kEscapeBytes, end);
+    const int b1 = Escape::Byte(p + kStep, end);
     if (b1 < rule.secondFirst || b1 > rule.secondLast) return 0;
-    const int b2 = EscapeByte(p + 2 * kEscapeBytes, end);
-    if (!IsContinuation(b2)) return 0;
-    const unsigned tail = static_cast<unsigned>(b1 & 0x3F) << 6 | static_cast<unsigned>(b2 & 0x3F);
-    if (rule.length == 3) {
-        *codePoint = static_cast<unsigned>(lead & 0x0F) << 12 | tail;
-        return 3 * kEscapeBytes;
+    if (rule.length == 2) {
+        *codePoint = Bits(lead, 0x1F) << 6 | Bits(b1, 0x3F);
+        return 2 * kStep;
     }
-    const int b3 = EscapeByte(p + 3 * kEscapeBytes, end);
+    const int b2 = Escape::Byte(p + 2 * kStep, end);
+    if (!IsContinuation(b2)) return 0;
+    const unsigned tail = Bits(b1, 0x3F) << 6 | Bits(b2, 0x3F);
+    if (rule.length == 3) {
+        *codePoint = Bits(lead, 0x0F) << 12 | tail;
+        return 3 * kStep;
+    }
+    const int b3 = Escape::Byte(p + 3 * kStep, end);
     if (!IsContinuation(b3)) return 0;
-    *codePoint =
-        static_cast<unsigned>(lead & 0x07) << 18 | tail << 6 | static_cast<unsigned>(b3 & 0x3F);
-    return 4 * kEscapeBytes;
+    *codePoint = Bits(lead, 0x07) << 18 | tail << 6 | Bits(b3, 0x3F);
+    return 4 * kStep;
 }
 
-}  // namespace
-
-int ProbeUtf8Run(const unsigned char* p, const unsigned char* end) {
-    if (end - p < 2) return 0;
-    return p[1] == 'E' || p[1] == 'e' || p[1] == 'F' || p[1] == 'f';
-}
-
-int ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                DecodeContext* context, ReaderResult* result) {
+template <class Escape>
+int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+            DecodeContext* context, ReaderResult* result) {
     const OutputEncoding& encoding = *context->encoding;
     int consumed = 0;  // kept apart from *result: the writers' byte stores could alias it
     int produced = 0;
     for (;;) {
         const unsigned char* group = p + consumed;
         unsigned codePoint = 0;
-        const int length = ReadGroup(group, end, &codePoint);
+        const int length = ReadGroup<Escape>(group, end, &codePoint);
         if (length == 0) break;
         if (!encoding.writeCodePoint(*context->table, codePoint, out, &produced)) {
             std::memcpy(out + produced, group, static_cast<size_t>(length));
@@ -84,4 +91,26 @@ int ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char*
     }
     *result = {consumed, produced};
     return consumed > 0;
+}
+
+template <class Escape>
+int MeasureRun(const unsigned char* p, const unsigned char* end) {
+    int consumed = 0;
+    unsigned codePoint = 0;
+    for (int length; (length = ReadGroup<Escape>(p + consumed, end, &codePoint)) > 0;)
+        consumed += length;
+    return consumed;
+}
+
+}  // namespace
+
+int ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                DecodeContext* context, ReaderResult* result) {
+    if (IsHexEscapeRun(p, end)) return ReadRun<HexEscape>(p, end, out, context, result);
+    return ReadRun<PercentEscape>(p, end, out, context, result);
+}
+
+int MeasureUtf8Run(const unsigned char* p, const unsigned char* end) {
+    if (IsHexEscapeRun(p, end)) return MeasureRun<HexEscape>(p, end);
+    return MeasureRun<PercentEscape>(p, end);
 }

@@ -1,17 +1,33 @@
 #pragma once
 
 #include "decode/decode_context.h"
+#include "decode/escape.h"
 #include "decode/reader_result.h"
 
-// 1 when the escape at p may start a UTF-8 run: its first digit, before `end`, is "E" or "F",
-// either case.
-int ProbeUtf8Run(const unsigned char* p, const unsigned char* end);
+// The UTF-8 reader takes runs of escaped UTF-8 characters, "%HH" or "\xHH" (one form a run),
+// at the escape's introducer at p, before `end`.
 
-// Reads a run of escaped three- and four-byte UTF-8 characters ("%E3%81%82", "%F0%9F%98%80")
-// at the "%" at p, before `end`, and writes each in the output encoding. A group is read only when
-// it is three or four escapes forming a real sequence; the run stops in front of the first other
+// 1 when the escape at p may start a three- or four-byte UTF-8 character: its first digit is
+// "E" or "F", either case. Inline: the line decoder asks at every escape.
+inline int ProbeUtf8Run(const unsigned char* p, const unsigned char* end) {
+    const int firstDigit = IsHexEscapeRun(p, end) ? 2 : 1;
+    if (end - p <= firstDigit) return 0;
+    const unsigned char c = p[firstDigit];
+    return c == 'E' || c == 'e' || c == 'F' || c == 'f';
+}
+
+// Reads a run of escaped two-, three- and four-byte UTF-8 characters ("%C3%A9", "%E3%81%82",
+// "%F0%9F%98%80") and writes each in the output encoding. A group is read only when it is two,
+// three or four escapes forming a real sequence; the run stops in front of the first other
 // group. A character the encoding cannot write (for Shift_JIS and EUC-JP one the code table
 // lacks, even through its JIS twin) is kept as its input bytes. Returns 1 when at least one
 // group was read, else 0.
 int ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
                 DecodeContext* context, ReaderResult* result);
+
+// The input bytes ReadUtf8Run would take at p, found without writing anything.
+int MeasureUtf8Run(const unsigned char* p, const unsigned char* end);
+
+// True for the lead byte of a two-byte UTF-8 character, C2-DF. These bytes also lead EUC-JP
+// kanji, so such a run has two readings.
+constexpr bool IsTwoByteUtf8Lead(int b) { return b >= 0xC2 && b <= 0xDF; }

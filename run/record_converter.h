@@ -14,6 +14,9 @@ struct RecordSettings {
     char filter = 0;       // kFilterHtmlOnly, or 0: every record but the worms'
     bool eucKana = false;  // the EUC half-width katakana rule
     unsigned pauseMs = 0;  // a wait after each record that reaches the output
+    // Escapes read besides "%HH" (marovane-conv's options; the window reads neither).
+    bool hexEscapes = false;  // "\xHH", as web servers log raw bytes
+    bool uEscapes = false;    // "%uXXXX", JavaScript's escape()
 };
 
 // Converts records, the lines of a log's text: each is filtered, decoded and written with a
@@ -24,7 +27,10 @@ class RecordConverter {
   public:
     RecordConverter(const RecordSettings& settings, const CodeTable& table)
         : settings_(settings),
-          context_(MakeDecodeContext(table, settings.outCode, settings.eucKana)) {}
+          context_(MakeDecodeContext(table, settings.outCode, settings.eucKana)) {
+        context_.readHexEscapes = settings.hexEscapes;
+        context_.readUEscapes = settings.uEscapes;
+    }
 
     // Converts the lines of `text` (whole lines; only the log's last may lack its LF, none holds
     // a NUL) and appends what reaches the output to `out`. Adds the lines to *records. False

@@ -59,6 +59,19 @@ TEST_F(ConvCli, WritesUtf8) {
     EXPECT_NE(Run("--help").out.find("-w, --utf8"), std::string::npos);
 }
 
+TEST_F(ConvCli, ReadsHexAndUEscapesOnlyWhenAsked) {
+    const std::string log = R"(GET /\xe6\xa4\x9c\xe7\xb4\xa2?q=%u30C6%u30B9%u30C8 HTTP/1.1)"
+                            "\n";
+    EXPECT_EQ(Run("-w", log).out, R"(GET /\xe6\xa4\x9c\xe7\xb4\xa2?q=%u30C6%u30B9%u30C8 HTTP/1.1)"
+                                  "\r\n");
+    EXPECT_EQ(Run("-w -x", log).out, "GET /検索?q=%u30C6%u30B9%u30C8 HTTP/1.1\r\n");
+    EXPECT_EQ(Run("-w --u-escapes", log).out, R"(GET /\xe6\xa4\x9c\xe7\xb4\xa2?q=テスト HTTP/1.1)"
+                                              "\r\n");
+    EXPECT_EQ(Run("-wxu", log).out, "GET /検索?q=テスト HTTP/1.1\r\n");
+    EXPECT_EQ(Run("--hex-escapes -u -e", log).out,
+              "GET /\xB8\xA1\xBA\xF7?q=\xA5\xC6\xA5\xB9\xA5\xC8 HTTP/1.1\r\n");
+}
+
 TEST_F(ConvCli, ReadsStandardInputAndWritesStandardOutput) {
     for (const char* arguments : {"-", ""}) {
         const Outcome got = Run(arguments, kLog);
@@ -162,8 +175,8 @@ TEST_F(ConvCli, RejectsBadUsage) {
         EXPECT_EQ(got.status, 2) << arguments;
         EXPECT_NE(got.err.find("--help"), std::string::npos) << arguments;
     }
-    EXPECT_EQ(Run("-xq access_log").err,
-              "marovane-conv: unknown option '-x'\nTry 'marovane-conv --help'.\n");
+    EXPECT_EQ(Run("-Zq access_log").err,
+              "marovane-conv: unknown option '-Z'\nTry 'marovane-conv --help'.\n");
     const Outcome help = Run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: marovane-conv"), std::string::npos);

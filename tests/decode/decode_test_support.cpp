@@ -44,10 +44,12 @@ void LoadCodeTableRecords(const std::string& records) {
     IndexCodeTable(image.get(), records.size(), &Table());
 }
 
-std::string Decode(const std::string& record, char outCode, bool eucKana) {
+std::string Decode(const std::string& record, char outCode, bool eucKana, ExtraEscapes escapes) {
     const auto in = ExactRecord(record);
     std::vector<unsigned char> out(MaxDecodedLength(record.size()));
     DecodeContext context = MakeDecodeContext(Table(), outCode, eucKana);
+    context.readHexEscapes = escapes.hex;
+    context.readUEscapes = escapes.u;
     const int written = DecodeLine(in.get(), record.size(), out.data(), &context);
     EXPECT_LE(static_cast<size_t>(written), out.size()) << record;
     return std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(written));

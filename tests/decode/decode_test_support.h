@@ -17,9 +17,18 @@ void LoadShippedCodeTable();
 // buffer so that a read past its end is caught.
 void LoadCodeTableRecords(const std::string& records);
 
-// Decodes a record held in an exactly sized buffer with the given output encoding and
-// katakana rule, into a buffer of exactly MaxDecodedLength bytes, and returns the output.
-std::string Decode(const std::string& record, char outCode = 's', bool eucKana = false);
+// The escapes read besides "%HH", as marovane-conv's options ask for them.
+struct ExtraEscapes {
+    bool hex = false;  // "\xHH"
+    bool u = false;    // "%uXXXX"
+};
+constexpr ExtraEscapes kHexEscapes{true, false};
+constexpr ExtraEscapes kUEscapes{false, true};
+
+// Decodes a record held in an exactly sized buffer with the given output encoding, katakana
+// rule and escapes, into a buffer of exactly MaxDecodedLength bytes, and returns the output.
+std::string Decode(const std::string& record, char outCode = 's', bool eucKana = false,
+                   ExtraEscapes escapes = {});
 
 struct ReadOutcome {
     int result;

@@ -42,9 +42,21 @@ TEST_F(EucReader, RefusesPairsThatAreNoJisX0208Kanji) {
                             });
 }
 
+TEST_F(EucReader, ReadsHexEscapesAsARunOfTheirOwn) {
+    ExpectReads(ReadEucRun, {
+                                {R"(\xa4\xa2\xB0\xA1)", 's', 1, 16, "\x82\xA0\x88\x9F"},
+                                {R"(\xa4\xa2)", 'w', 1, 8, "\xE3\x81\x82"},
+                                {R"(\xa4\xa2%B0%A1)", 'e', 1, 8, "\xA4\xA2"},
+                                {R"(\xa9\xa1)", 'e', 1, 8, R"(\xa9\xa1)"},
+                                {R"(\xa4\x22)", 's', 0, 0, ""},
+                                {R"(\xa4\xa)", 's', 0, 0, ""},
+                                {R"(\xa4%A2)", 's', 0, 0, ""},
+                            });
+}
+
 TEST_F(EucReader, KeepsKanjiTheTableLacks) {
     ExpectReads(ReadEucRun, {{"%A9%A1", 's', 1, 6, "%A9%A1"}});  // row 9 holds no character
-    ExpectReads(ReadEucRun, {{"%A9%A1", 'e', 1, 6, "\xA9\xA1"}});
+    ExpectReads(ReadEucRun, {{"%A9%A1", 'e', 1, 6, "%A9%A1"}});  // copied, it was no EUC-JP
     ExpectReads(ReadEucRun, {{"%A4%A2%A9%A1", 'w', 1, 12, "\xE3\x81\x82%A9%A1"}});
 }
 

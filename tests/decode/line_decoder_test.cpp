@@ -31,9 +31,11 @@ struct LineCase {
 class LineDecoder : public testing::Test {
   protected:
     void SetUp() override { LoadShippedCodeTable(); }
-    static void ExpectAll(const std::initializer_list<LineCase>& cases, bool eucKana = false) {
+    static void ExpectAll(const std::initializer_list<LineCase>& cases, bool eucKana = false,
+                          ExtraEscapes escapes = {}) {
         for (const LineCase& c : cases)
-            EXPECT_EQ(Decode(c.input, c.outCode, eucKana), c.output) << c.input;
+            EXPECT_EQ(Decode(c.input, c.outCode, eucKana, escapes), c.output)
+                << c.input << " " << c.outCode;
     }
 };
 
@@ -99,13 +101,14 @@ TEST_F(LineDecoder, KeepsFourByteUtf8CharactersWhole) {
          "q=#\x93\x8C\x8B\x9E%F0%9F%97%BC&r=1"},
         {"q=%23%E6%9D%B1%E4%BA%AC%F0%9F%97%BC&r=1",
          "q=#\xE6\x9D\xB1\xE4\xBA\xAC\xF0\x9F\x97\xBC&r=1", 'w'},
-        {"q=%F0%9F%98\n", "q=\xF0\x9F%98\n"},  // cut off: not UTF-8, Shift_JIS takes the pair
+        {"q=%F0%9F%98\n", "q=%F0%9F%98\n"},  // cut off: no UTF-8, and no Shift_JIS character
     });
 }
 
 // Every character of the table, escaped in each input encoding, comes out the same. Forms that
-// another reader takes first are left out: two-byte UTF-8 (Greek and Cyrillic letters) and
-// Shift_JIS pairs with both bytes in A1-FE read as EUC-JP.
+// another reader takes first are left out: two-byte UTF-8 (a Greek or Cyrillic letter alone
+// ties with its EUC-JP reading, which stands) and Shift_JIS pairs with both bytes in A1-FE read
+// as EUC-JP.
 TEST_F(LineDecoder, ReadsEveryJisX0208CharacterAlikeInEachInputEncoding) {
     const OutputEncoding* const outputs[] = {&kShiftJisOutput, &kEucJpOutput, &kUtf8Output};
     int checked = 0;
@@ -135,6 +138,136 @@ TEST_F(LineDecoder, ReadsEveryJisX0208CharacterAlikeInEachInputEncoding) {
         }
     }
     EXPECT_EQ(checked, 6879);
+}
+
+// Two-byte UTF-8 reached the EUC-JP reader first, which read what it could and stopped inside
+// the run: квартира came out as 从于舒%D1%80%D1ひ狐%80舒.
+TEST_F(LineDecoder, ReadsTwoByteUtf8WhereItTakesMoreOfTheRunThanEucJp) {
+    const std::string kvartira = "q=%D0%BA%D0%B2%D0%B0%D1%80%D1%82%D0%B8%D1%80%D0%B0";
+    ExpectAll({
+        {kvartira, "q=\xD0\xBA\xD0\xB2\xD0\xB0\xD1\x80\xD1\x82\xD0\xB8\xD1\x80\xD0\xB0", 'w'},
+        {kvartira, "q=\x84\x7B\x84\x72\x84\x70\x84\x82\x84\x84\x84\x79\x84\x82\x84\x70"},
+        {kvartira, "q=\xA7\xDC\xA7\xD3\xA7\xD1\xA7\xE2\xA7\xE4\xA7\xDA\xA7\xE2\xA7\xD1", 'e'},
+        {"%C3%A0", "\xC3\xA0", 'w'},  // à: A0 is no EUC-JP byte
+        {"%C3%A0", "%C3%A0"},         // and JIS X 0208 has no à
+        {"%C3%A0", "%C3%A0", 'e'},
+        {"%C3%9F+x", "\xC3\x9F x", 'w'},  // ß
+        {"%CF%80", "\x83\xCE"},           // π
+        {"%CF%80", "\xA6\xD0", 'e'},
+        {"%C2%A0%C2%9B", "\xC2\xA0%C2%9B", 'w'},  // a C1 control (CSI) is no character to write
+        // Two bytes alone read as a character either way: EUC-JP, the older reading, stands.
+        {"%C3%A9", "\x92\x48"},  // 辿, not é
+        {"%C3%A9", "\xE8\xBE\xBF", 'w'},
+        {"T%C3%A9l%C3%A9phone", "T\x92\x48l\x92\x48phone"},
+        {"%D0%B4%D0%B0", "\x98\xB2\x98\xAE"},  // да reads as 亟舒: a tie as well
+        {"%C6%FC%CB%DC", "\x93\xFA\x96\x7B"},  // 日本 in EUC-JP: FC is no continuation
+        {"%C6%FC%CB%DC", "\xE6\x97\xA5\xE6\x9C\xAC", 'w'},
+        // A UTF-8 run goes on through two-byte groups, whichever length comes first.
+        {"%E6%97%A5%C3%A9", "\xE6\x97\xA5\xC3\xA9", 'w'},  // 日é
+        {"%E6%97%A5%C3%A9", "\x93\xFA%C3%A9"},
+        {"%C3%A9%E6%97%A5", "\xC3\xA9\xE6\x97\xA5", 'w'},  // é日: 15 bytes of UTF-8, 6 of EUC-JP
+        {"%CE%A9%E2%98%83%CE%B1", "\x83\xB6%E2%98%83\x83\xBF"},  // Ω☃α
+        // A cut group stays as written.
+        {"q=%E6%97%A5%C3\n", "q=\x93\xFA%C3\n"},
+        {"q=%D1%80%D1\n", "q=\xD1\x80%D1\n", 'w'},
+        {"q=%C3", "q=%C3", 'w'},
+    });
+}
+
+TEST_F(LineDecoder, DropsTheKanjiThatALosingEucJpReadingSaw) {
+    // EUC-JP reads кв as two kanji and stops at %D1%80; UTF-8 reads all three letters. The
+    // katakana rule then finds no kanji in the record, and %8E%B1 is Shift_JIS.
+    ExpectAll({{"x=%D0%BA%D0%B2%D1%80&y=%8E%B1", "x=\x84\x7B\x84\x72\x84\x82&y=\x8E\xB1"}}, true);
+    // A winning EUC-JP reading keeps what it saw; р is a run of its own.
+    ExpectAll({{"x=%C6%FC%D1%80&y=%8E%B1", "x=\x93\xFA\x84\x82&y=\xB1"}}, true);
+}
+
+// Pairs in the encodings' byte ranges that are no character were copied as raw bytes with
+// Shift_JIS or EUC-JP output, and iconv refused the output.
+TEST_F(LineDecoder, KeepsPairsTheTableLacksAsWrittenInEveryOutput) {
+    ExpectAll({
+        {"q=%84%D8", "q=%84%D8"},
+        {"q=%84%D8", "q=%84%D8", 'e'},
+        {"q=%84%D8", "q=%84%D8", 'w'},
+        {"q=%A8%DA", "q=%A8%DA", 'e'},
+        {"q=%A8%DA", "q=%A8%DA"},
+        {"q=%A8%DA%A4%A2", "q=%A8%DA\xA4\xA2", 'e'},
+        {"q=%87%40%82%A0", "q=%87%40\xA4\xA2", 'e'},
+        {"q=%F0%40", "q=%F0%40"},  // user-defined
+    });
+}
+
+// Web servers log raw bytes of the request line and headers as \xHH.
+TEST_F(LineDecoder, ReadsHexEscapesAsPercentEscapesWhenAsked) {
+    const std::string kensaku = R"(GET /\xe6\xa4\x9c\xe7\xb4\xa2 HTTP/1.1)";  // 検索 in UTF-8
+    ExpectAll(
+        {
+            {kensaku, "GET /\xE6\xA4\x9C\xE7\xB4\xA2 HTTP/1.1", 'w'},
+            {kensaku, "GET /\x8C\x9F\x8D\xF5 HTTP/1.1"},
+            {kensaku, "GET /\xB8\xA1\xBA\xF7 HTTP/1.1", 'e'},
+            {R"(GET /\xB8\xA1\xBA\xF7 )", "GET /\x8C\x9F\x8D\xF5 "},       // EUC-JP
+            {R"(GET /\x8c\x9f\x8d\xf5 )", "GET /\xB8\xA1\xBA\xF7 ", 'e'},  // Shift_JIS
+            {R"(GET /\x83e\x83X\x83g )", "GET /\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88 ", 'w'},
+            {R"("Mozilla/5.0 \xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88")",
+             "\"Mozilla/5.0 \x83\x65\x83\x58\x83\x67\""},
+            {R"(q=\xd0\xba\xd1\x80+x)", "q=\x84\x7B\x84\x82 x"},
+            {R"(q=\xc3\xa9)", "q=\x92\x48"},
+            {R"(q=\xe3\x81\x82%E3%81%84)", "q=\x82\xA0\x82\xA2"},  // two runs
+            // A run is all "%" or all "\x": E3 81 alone is no UTF-8, and Shift_JIS takes it.
+            {R"(q=\xe3\x81%82)", "q=\xE3\x81%82"},
+            {R"(q=%E3%81\x82)", "q=\xE3\x81\\x82"},
+            {R"(q=\x84\xd8)", R"(q=\x84\xd8)"},  // no character
+            {R"(q=\xa8\xda)", R"(q=\xa8\xda)", 'e'},
+        },
+        false, kHexEscapes);
+}
+
+TEST_F(LineDecoder, KeepsHexEscapesOfAsciiAndTheServersOwnEscapes) {
+    ExpectAll(
+        {
+            {R"(GET /a\x22b\x0a\x1b[31m HTTP/1.1)", R"(GET /a\x22b\x0a\x1b[31m HTTP/1.1)"},
+            {R"("Mozilla \"x\" \\xe3\\x81\\x82")", R"("Mozilla \"x\" \\xe3\\x81\\x82")"},
+            {R"(a\\\xe3\x81\x82)", "a\\\\\x82\xA0"},  // an escaped backslash, then あ
+            {R"(\x7f\x80\xZZ\x\)", R"(\x7f\x80\xZZ\x\)"},
+            {R"(q=a+b\"c+d)", R"(q=a b\"c+d)"},
+            // A backslash is never a Shift_JIS byte of its own: the server wrote one as "\\".
+            {R"(q=%83\"x)", R"(q=%83\"x)"},
+            {R"(q=%83\\)", R"(q=%83\\)"},
+            {R"(q=\x83\\)", R"(q=\x83\\)"},
+        },
+        false, kHexEscapes);
+    // Unasked, a backslash is an ordinary byte, as the window reads it.
+    ExpectAll({
+        {R"(GET /\xe6\xa4\x9c)", R"(GET /\xe6\xa4\x9c)"}, {R"(q=%83\"x)", "q=\x83\\\"x"},  // ソ
+    });
+}
+
+// JavaScript's escape() wrote characters beyond Latin-1 as %uXXXX, UTF-16 units.
+TEST_F(LineDecoder, ReadsUEscapesAsUtf16WhenAsked) {
+    const std::string test = "q=%u30C6%u30B9%u30C8&r=1";  // テスト
+    ExpectAll(
+        {
+            {test, "q=\x83\x65\x83\x58\x83\x67&r=1"},
+            {test, "q=\xA5\xC6\xA5\xB9\xA5\xC8&r=1", 'e'},
+            {test, "q=\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88&r=1", 'w'},
+            {"q=%u30c6+%U30B9", "q=\x83\x65 \x83\x58"},
+            {"q=%uD83D%uDE00", "q=\xF0\x9F\x98\x80", 'w'},  // a surrogate pair: 😀
+            {"q=%uD83D%uDE00", "q=%uD83D%uDE00"},           // no Shift_JIS form
+            {"q=%u03A9%u2603", "q=\x83\xB6%u2603"},         // Ω, and ☃ that JIS X 0208 lacks
+            {"q=%uFF5E", "q=\x81\x60"},                     // the wave dash, by its twin
+            {"q=%u00E9", "q=\xC3\xA9", 'w'},
+            {"q=%u00E9", "q=%u00E9"},
+            // Lone surrogates, ASCII and C1 controls stay as written.
+            {"q=%uD83D", "q=%uD83D", 'w'},
+            {"q=%uDE00%u30C6", "q=%uDE00\xE3\x83\x86", 'w'},
+            {"q=%uD83D%u30C6", "q=%uD83D\xE3\x83\x86", 'w'},
+            {"q=%uD83D%uD83D%uDE00", "q=%uD83D\xF0\x9F\x98\x80", 'w'},
+            {"q=%u0022%u0041%u009B", "q=%u0022%u0041%u009B", 'w'},
+            {"q=%u30C%u30", "q=%u30C%u30", 'w'},
+            {"q=%E3%81%82%u30C6", "q=\x82\xA0\x83\x65"},
+        },
+        false, kUEscapes);
+    ExpectAll({{test, test, 'w'}});  // unasked
 }
 
 // Literal Shift_JIS pairs are the one input that UTF-8 output makes longer.

@@ -9,7 +9,13 @@
 
 namespace {
 
-TEST(SjisReader, ReadsPairsOfEscapesAndLiteralBytes) {
+// Every test of the reader looks pairs up in the shipped code table.
+class SjisReader : public testing::Test {
+  protected:
+    void SetUp() override { LoadShippedCodeTable(); }
+};
+
+TEST_F(SjisReader, ReadsPairsOfEscapesAndLiteralBytes) {
     ExpectReads(ReadSjisRun, {
                                  {"%82%A0", 's', 1, 6, "\x82\xA0"},
                                  {"%82%A0", 'e', 1, 6, "\xA4\xA2"},
@@ -31,16 +37,37 @@ TEST(SjisReader, ReadsPairsOfEscapesAndLiteralBytes) {
                              });
 }
 
-TEST(SjisReader, KeepsUserDefinedPairsAsTheyStandForEucOutput) {
+// Pairs in the byte ranges that are no character were copied, and the output was no longer
+// Shift_JIS or EUC-JP text.
+TEST_F(SjisReader, KeepsPairsTheTableLacksAsTheyStandInEveryEncoding) {
     ExpectReads(ReadSjisRun, {
                                  {"%82%A0%F0%9Fx", 'e', 1, 12, "\xA4\xA2%F0%9F"},
-                                 {"%F0%9F", 's', 1, 6, "\xF0\x9F"},
+                                 {"%F0%9F", 's', 1, 6, "%F0%9F"},  // user-defined
                                  {"%FCA%82%A0", 'e', 1, 10, "%FCA\xA4\xA2"},
+                                 {"%84%D8", 's', 1, 6, "%84%D8"},  // row 8 ends at 84 BE
+                                 {"%84%D8", 'e', 1, 6, "%84%D8"},
+                                 {"%87%40%82%A0", 's', 1, 12, "%87%40\x82\xA0"},  // ①
+                                 {"%87@", 'e', 1, 4, "%87@"},
+                                 {"%82%A0\x85\x40", 's', 1, 8, "\x82\xA0\x85\x40"},
                              });
 }
 
-TEST(SjisReader, WritesUtf8ThroughTheTableAndKeepsWhatItLacks) {
-    LoadShippedCodeTable();
+// Web servers log a raw byte 80-FF as "\xHH" and a printable one as it is: "\x83A" is ア.
+TEST_F(SjisReader, ReadsHexEscapesAndLiteralBytesAsARunOfTheirOwn) {
+    ExpectReads(ReadSjisRun, {
+                                 {R"(\x83A\x82\xa0)", 's', 1, 13, "\x83\x41\x82\xA0"},
+                                 {R"(\x83A)", 'e', 1, 5, "\xA5\xA2"},
+                                 {R"(\x83A)", 'w', 1, 5, "\xE3\x82\xA2"},
+                                 {R"(\x87@)", 's', 1, 5, R"(\x87@)"},  // no JIS X 0208 character
+                                 {R"(\x82\xa0%82%A0)", 's', 1, 8, "\x82\xA0"},
+                                 {R"(\x82%A0)", 's', 0, 0, ""},
+                                 {R"(\x83\\)", 's', 0, 0, ""},  // a logged backslash
+                                 {R"(\x83\x41)", 's', 0, 0, ""},
+                                 {R"(\x83+)", 's', 0, 0, ""},
+                             });
+}
+
+TEST_F(SjisReader, WritesUtf8ThroughTheTableAndKeepsWhatItLacks) {
     ExpectReads(ReadSjisRun,
                 {
                     {"%82%A0", 'w', 1, 6, "\xE3\x81\x82"},

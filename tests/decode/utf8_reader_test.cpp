@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "tests/decode/decode_test_support.h"
 
@@ -97,6 +98,58 @@ TEST_F(Utf8Reader, WritesEveryValidGroupAsItsOwnBytesForUtf8Output) {
                              });
 }
 
+TEST_F(Utf8Reader, ReadsTwoByteGroupsAloneAndInRunsOfOtherLengths) {
+    ExpectReads(
+        ReadUtf8Run,
+        {
+            {"%C3%A9", 'w', 1, 6, "\xC3\xA9"},
+            {"%C3%A9", 's', 1, 6, "%C3%A9"},                   // JIS X 0208 has no é
+            {"%CE%B1%D0%96", 's', 1, 12, "\x83\xBF\x84\x47"},  // αЖ
+            {"%CE%B1%D0%96", 'e', 1, 12, "\xA6\xC1\xA7\xA8"},
+            {"%C2%A2", 's', 1, 6, "\x81\x91"},  // ¢
+            {"%E6%97%A5%C3%A9%F0%9F%98%80", 'w', 1, 27, "\xE6\x97\xA5\xC3\xA9\xF0\x9F\x98\x80"},
+            {"%C3%A9%E6%97%A5", 's', 1, 15, "%C3%A9\x93\xFA"},
+            {"%C2%A0%DF%BF", 'w', 1, 12, "\xC2\xA0\xDF\xBF"},  // the first and last
+            {"%C2%9B", 'w', 0, 0, ""},                         // a C1 control
+            {"%C2%80", 'w', 0, 0, ""},
+            {"%C1%BF", 'w', 0, 0, ""},  // overlong
+            {"%C0%80", 'w', 0, 0, ""},
+            {"%C3%C3", 'w', 0, 0, ""},
+            {"%C3%7F", 'w', 0, 0, ""},
+            {"%C3", 'w', 0, 0, ""},  // cut off
+            {"%C3%A", 'w', 0, 0, ""},
+            {"%E6%97%A5%C3", 'w', 1, 9, "\xE6\x97\xA5"},
+        });
+}
+
+TEST_F(Utf8Reader, ReadsHexEscapesAsARunOfTheirOwn) {
+    ExpectReads(ReadUtf8Run, {
+                                 {R"(\xe3\x81\x82\xE3\x81\x84)", 's', 1, 24, "\x82\xA0\x82\xA2"},
+                                 {R"(\xd0\xba\xc3\xa9)", 'w', 1, 16, "\xD0\xBA\xC3\xA9"},
+                                 {R"(\xf0\x9f\x98\x80)", 'w', 1, 16, "\xF0\x9F\x98\x80"},
+                                 {R"(\xf0\x9f\x98\x80)", 'e', 1, 16, R"(\xf0\x9f\x98\x80)"},
+                                 {R"(\xe3\x81\x82%E3%81%84)", 's', 1, 12, "\x82\xA0"},
+                                 {R"(\xe3\x81%82)", 's', 0, 0, ""},
+                                 {R"(\xe3\x81\x8)", 's', 0, 0, ""},
+                                 {R"(\Xe3\x81\x82)", 's', 0, 0, ""},
+                             });
+}
+
+int Measure(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    return MeasureUtf8Run(p, p + text.size());
+}
+
+TEST(MeasureUtf8Run, CountsWhatTheReaderWouldTake) {
+    EXPECT_EQ(Measure("%D0%BA%D0%B2%D1%80x"), 18);
+    EXPECT_EQ(Measure("%C3%A9%E6%97%A5%F0%9F%98%80"), 27);
+    EXPECT_EQ(Measure("%E2%98%83"), 9);  // whether or not the table holds it
+    EXPECT_EQ(Measure(R"(\xd0\xba%D0%B2)"), 8);
+    EXPECT_EQ(Measure("%C6%FC"), 0);
+    EXPECT_EQ(Measure("%C3"), 0);
+    EXPECT_EQ(Measure(""), 0);
+}
+
 int Probe(const char* text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     return ProbeUtf8Run(p, p + std::strlen(text));
@@ -110,6 +163,10 @@ TEST(ProbeUtf8Run, LooksAtTheFirstDigitOnly) {
     EXPECT_FALSE(Probe("%G0"));
     EXPECT_FALSE(Probe("%A4"));
     EXPECT_FALSE(Probe("%"));
+    EXPECT_TRUE(Probe("\\xe3"));
+    EXPECT_TRUE(Probe("\\xF0"));
+    EXPECT_FALSE(Probe("\\xc3"));
+    EXPECT_FALSE(Probe("\\x"));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Fuzzes DecodeLine with each output encoding and the katakana rule on and off.
-// The first input byte picks the options; the rest, without its NULs (the pipeline drops them),
-// is the record, held in an exactly sized buffer so that a read past its end is caught by
-// AddressSanitizer, and decoded into a buffer of exactly MaxDecodedLength bytes so that a write
-// past it is caught too.
+// Fuzzes DecodeLine with each output encoding, the katakana rule and the "\x" and "%u" escapes
+// on and off. The first input byte picks the options; the rest, without its NULs (the pipeline
+// drops them), is the record, held in an exactly sized buffer so that a read past its end is
+// caught by AddressSanitizer, and decoded into a buffer of exactly MaxDecodedLength bytes so
+// that a write past it is caught too. A record of ASCII bytes, whose only non-ASCII bytes come
+// from escapes, must give text of the output encoding.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,10 +41,14 @@ void Fail(const char* what, const unsigned char* record, size_t length) {
 }
 
 // Options byte: bit 0 EUC-JP output, else bit 2 UTF-8 output, else Shift_JIS; bit 1 the
-// katakana rule.
+// katakana rule; bits 3 and 4 the "\x" and "%u" escapes; bit 5 clears the top bit of every
+// record byte, so that the checks of ASCII records run often.
 constexpr uint8_t kEucBit = 1;
 constexpr uint8_t kKanaBit = 2;
 constexpr uint8_t kUtf8Bit = 4;
+constexpr uint8_t kHexEscapesBit = 8;
+constexpr uint8_t kUEscapesBit = 16;
+constexpr uint8_t kAsciiBit = 32;
 
 const OutputEncoding& EncodingOf(uint8_t options) {
     if (options & kEucBit) return kEucJpOutput;
@@ -58,7 +63,8 @@ bool IsAscii(const unsigned char* bytes, size_t length) {
 
 bool InRange(unsigned char b, unsigned first, unsigned last) { return b >= first && b <= last; }
 
-// Strict UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
+// Strict UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF, and no C1 controls
+// (U+0080-U+009F), which some terminals obey.
 bool IsValidUtf8(const unsigned char* s, size_t length) {
     for (size_t k = 0; k < length;) {
         const unsigned char lead = s[k];
@@ -81,12 +87,58 @@ bool IsValidUtf8(const unsigned char* s, size_t length) {
         } else {
             return false;
         }
+        if (lead == 0xC2) first = 0xA0;
         if (k + size > length || !InRange(s[k + 1], first, last)) return false;
         for (size_t c = 2; c < size; ++c)
             if (!InRange(s[k + c], 0x80, 0xBF)) return false;
         k += size;
     }
     return true;
+}
+
+bool IsKana(unsigned char b) { return InRange(b, 0xA1, 0xDF); }
+
+// CP932 as the converter writes it: ASCII, half-width katakana and pairs the code table holds.
+bool IsTableShiftJis(const CodeTable& table, const unsigned char* s, size_t length) {
+    for (size_t k = 0; k < length;) {
+        const unsigned char b = s[k];
+        if (b < 0x80 || IsKana(b)) {
+            ++k;
+            continue;
+        }
+        if (k + 1 == length || !HoldsSjis(table, b, s[k + 1])) return false;
+        k += 2;
+    }
+    return true;
+}
+
+// EUC-JP as the converter writes it: ASCII, 8E and a half-width katakana, and pairs A1-FE
+// whose JIS code the code table holds.
+bool IsTableEucJp(const CodeTable& table, const unsigned char* s, size_t length) {
+    for (size_t k = 0; k < length;) {
+        const unsigned char b = s[k];
+        if (b < 0x80) {
+            ++k;
+            continue;
+        }
+        if (k + 1 == length) return false;
+        const unsigned char next = s[k + 1];
+        const bool valid = b == 0x8E ? IsKana(next)
+                                     : InRange(b, 0xA1, 0xFE) && InRange(next, 0xA1, 0xFE) &&
+                                           HoldsJis(table, static_cast<unsigned char>(b & 0x7F),
+                                                    static_cast<unsigned char>(next & 0x7F));
+        if (!valid) return false;
+        k += 2;
+    }
+    return true;
+}
+
+// Whether the output is text of its encoding.
+bool IsTextOf(const OutputEncoding& encoding, const CodeTable& table, const unsigned char* s,
+              size_t length) {
+    if (&encoding == &kUtf8Output) return IsValidUtf8(s, length);
+    if (&encoding == &kEucJpOutput) return IsTableEucJp(table, s, length);
+    return IsTableShiftJis(table, s, length);
 }
 
 size_t CountOf(const unsigned char* bytes, size_t length, unsigned char c) {
@@ -101,11 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const CodeTable& table = LoadTable();
     if (size == 0) return 0;
     const OutputEncoding& encoding = EncodingOf(data[0]);
-    DecodeContext context{&encoding, &table, (data[0] & kKanaBit) != 0};
+    DecodeContext context{&encoding, &table, (data[0] & kKanaBit) != 0,
+                          (data[0] & kHexEscapesBit) != 0, (data[0] & kUEscapesBit) != 0};
+    const uint8_t byteMask = (data[0] & kAsciiBit) != 0 ? 0x7F : 0xFF;
 
     std::vector<unsigned char> bytes;
     for (size_t k = 1; k < size; ++k)
-        if (data[k] != 0) bytes.push_back(data[k]);
+        if ((data[k] & byteMask) != 0) bytes.push_back(data[k] & byteMask);
     const size_t length = bytes.size();
     const std::unique_ptr<unsigned char[]> record(new unsigned char[length]);
     std::copy(bytes.begin(), bytes.end(), record.get());
@@ -126,9 +180,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (unsigned char c = 1; c < 0x20; ++c)
         if (CountOf(out.get(), produced, c) > CountOf(record.get(), length, c))
             Fail("a control byte appeared that the record did not hold", record.get(), length);
-    // Escapes never produce invalid UTF-8: only a record's own raw bytes can.
-    if (&encoding == &kUtf8Output && IsAscii(record.get(), length) &&
-        !IsValidUtf8(out.get(), produced))
-        Fail("invalid UTF-8 from a record of ASCII bytes", record.get(), length);
+    // Escapes never produce what is no text of the output encoding: only a record's own raw
+    // bytes can.
+    if (IsAscii(record.get(), length) && !IsTextOf(encoding, table, out.get(), produced))
+        Fail("no text of the output encoding from a record of ASCII bytes", record.get(), length);
     return 0;
 }

@@ -41,7 +41,7 @@ expect() { # expected offers (words separated by spaces), then the command line
     fi
 }
 
-expect '--help --html-only' marovane-conv --h
+expect '--help --hex-escapes --html-only' marovane-conv --h
 expect '--euc --euc-kana' marovane-conv -e --eu
 expect 'access_log access_log.2.gz' marovane-conv -w acc
 expect 'access_log access_log.2.gz' marovane-conv -o acc

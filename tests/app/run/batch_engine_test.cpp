@@ -79,6 +79,10 @@ TEST_F(BatchEngine, WritesWhatTheWindowWritesForEveryLogAndSetting) {
         {"0x1A inside and last", "GET /b\x1AHTTP/1.0\n\x1A\x1A"},
         {"0x1A after a CR", "x\r\x1A"},
         {"a long line", std::string(3 << 20, 'u') + "%E3%81%82\n" + "GET /NULL.x\n" + "tail"},
+        {"two-byte UTF-8, pairs no table holds, server escapes",
+         "GET /s?q=%D0%BA%D0%B2%D1%80&r=%C3%A9%E6%97%A5%C3%A9&s=%C6%FC%CB%DC HTTP/1.1\n"
+         "GET /s?q=%84%D8&r=%A8%DA&s=%87%40%F0%40&t=%82%A0%84%BF HTTP/1.1\n"
+         "GET /\\xe6\\xa4\\x9c?q=%u30C6%u30B9 HTTP/1.1 \"\\\"x\\\"\"\n"},
     };
     for (const auto& entry : std::filesystem::directory_iterator(MAROVANE_FUZZ_CORPUS))
         logs.emplace_back(entry.path().filename().string(), ReadWholeFile(entry.path().string()));

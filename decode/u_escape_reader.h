@@ -1,0 +1,17 @@
+#pragma once
+
+#include "decode/decode_context.h"
+#include "decode/reader_result.h"
+
+// 1 when p holds "%u" or "%U", the start of an escaped UTF-16 unit, before `end`.
+int ProbeUEscapeRun(const unsigned char* p, const unsigned char* end);
+
+// Reads a run of "%uXXXX" escapes, the UTF-16 units that JavaScript's escape() wrote
+// ("%u30C6%u30B9%u30C8" is テスト), at the "%" at p, before `end`, and writes each character in
+// the output encoding, or as its input when the encoding cannot write it (for Shift_JIS and
+// EUC-JP one the code table lacks, even through its JIS twin). A high surrogate followed by a
+// "%u" low surrogate is one character. The run ends in front of a lone surrogate and of a unit
+// below 00A0 (ASCII and the C1 controls), which stay as written. Returns 1 when at least one
+// character was read, else 0.
+int ReadUEscapeRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                   DecodeContext* context, ReaderResult* result);
