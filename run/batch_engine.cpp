@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -216,6 +218,78 @@ class ChunkWriter {
     std::thread thread_;
 };
 
+// Reads the next chunks of a log in a regular file while the caller converts, on a thread of
+// its own, so that the system's copying of the log overlaps the converting. Its reads never
+// wait for anyone to write, so the thread always comes to an end when asked.
+class ChunkReadAhead {
+  public:
+    explicit ChunkReadAhead(ChunkReader& reader) : reader_(reader) {
+        threaded_ = StartThread(&thread_, [this] { Work(); });
+    }
+    ~ChunkReadAhead() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    bool Started() const { return threaded_; }
+
+    // ChunkReader::Next for the caller: the next chunk's lines are swapped into `chunk`. Once
+    // the log has ended or failed, every call says so. *bytesRead: the log's bytes read then.
+    ChunkReader::Step Next(Chunk* chunk, int64_t* bytesRead) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return count_ > 0; });
+        Ahead& next = ahead_[head_];
+        *bytesRead = next.bytesRead;
+        if (next.step != ChunkReader::Step::kChunk) return next.step;
+        std::swap(chunk->in, next.chunk.in);
+        chunk->inputPaused = next.chunk.inputPaused;
+        head_ = (head_ + 1) % kAhead;
+        --count_;
+        wake_.notify_one();
+        return ChunkReader::Step::kChunk;
+    }
+
+  private:
+    static constexpr unsigned kAhead = 2;
+
+    struct Ahead {
+        Chunk chunk;
+        ChunkReader::Step step = ChunkReader::Step::kEnd;
+        int64_t bytesRead = 0;
+    };
+
+    void Work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (bool ended = false; !ended;) {
+            wake_.wait(lock, [this] { return stopping_ || count_ < kAhead; });
+            if (stopping_) return;
+            Ahead& next = ahead_[(head_ + count_) % kAhead];
+            lock.unlock();
+            next.step = reader_.Next(&next.chunk);
+            next.bytesRead = reader_.BytesRead();
+            lock.lock();
+            ended = next.step != ChunkReader::Step::kChunk;
+            ++count_;
+            ready_.notify_one();
+        }
+    }
+
+    ChunkReader& reader_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable ready_;
+    Ahead ahead_[kAhead];
+    unsigned head_ = 0;   // the next chunk for the caller
+    unsigned count_ = 0;  // chunks read ahead, from head_ on
+    bool stopping_ = false;
+    bool threaded_ = false;
+    std::thread thread_;
+};
+
 // Reads, converts and writes chunks in the log's order; the converting is done by `convert`
 // and `wait`, on this thread or on workers.
 class BatchPipeline {
@@ -230,6 +304,12 @@ class BatchPipeline {
 
     template <typename Convert, typename Wait>
     BatchOutcome Run(Convert convert, Wait wait) {
+        // A file is read ahead on a thread of its own; a pipe is read when a chunk is wanted,
+        // so that what came in before it paused is never held back by a read that waits.
+        std::unique_ptr<ChunkReadAhead> ahead;
+        if (source_.IsRegularFile()) ahead.reset(new (std::nothrow) ChunkReadAhead(reader_));
+        if (ahead && !ahead->Started()) ahead.reset();
+        ahead_ = ahead.get();
         std::deque<Slot*> free;
         for (Slot& slot : slots_) free.push_back(&slot);
         std::deque<Slot*> underWay;
@@ -272,7 +352,7 @@ class BatchPipeline {
             }
             outcome_.records += oldest->chunk.records;
             writer.Write(oldest);
-            if (progress_) progress_(outcome_.records, source_.BytesRead());
+            if (progress_) progress_(outcome_.records, bytesRead_);
         }
         if (const int error = writer.Finish()) {
             outcome_.failure = Failure::kWrite;
@@ -285,7 +365,10 @@ class BatchPipeline {
     using Failure = BatchOutcome::Failure;
 
     bool ReadInto(Slot* slot) {
-        switch (reader_.Next(&slot->chunk)) {
+        const ChunkReader::Step step = ahead_ != nullptr ? ahead_->Next(&slot->chunk, &bytesRead_)
+                                                         : reader_.Next(&slot->chunk);
+        if (ahead_ == nullptr) bytesRead_ = reader_.BytesRead();
+        switch (step) {
             case ChunkReader::Step::kChunk:
                 return true;
             case ChunkReader::Step::kEnd:
@@ -303,6 +386,8 @@ class BatchPipeline {
 
     LogSource& source_;
     ChunkReader reader_;
+    ChunkReadAhead* ahead_ = nullptr;  // while a run reads ahead
+    int64_t bytesRead_ = 0;
     int outFd_;
     const BatchProgress& progress_;
     std::vector<Slot> slots_;

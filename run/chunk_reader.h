@@ -34,6 +34,7 @@ class ChunkReader {
     // Fills the chunk's input with the next lines. kFailed: source.Error() says why; the whole
     // lines read before the failure came in a chunk before it.
     Step Next(Chunk* chunk);
+    int64_t BytesRead() const { return source_.BytesRead(); }
 
   private:
     Step Fill(ByteBuffer* text);

@@ -35,6 +35,8 @@ class LogSource {
     // True when the log comes from a pipe, a terminal or a socket that has nothing more to read
     // at this moment: what was read so far is best handed on before the next read waits.
     bool InputPaused() const;
+    // True for a log in a regular file: a read never waits for anyone to write.
+    bool IsRegularFile() const { return isRegularFile_; }
 
   protected:
     LogSource(int fd, LogFormat format, const unsigned char* head, size_t headLength);
