@@ -15,28 +15,8 @@ cleanup() {
 trap cleanup EXIT INT TERM
 mkdir -p "$work/config"
 
-screen() { tmux -L "$socket" capture-pane -t t -p; }
-keys() { tmux -L "$socket" send-keys -t t "$@"; }
+. "$(dirname "$0")/tmux_helpers.sh"
 cursor() { tmux -L "$socket" display-message -p -t t '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
-fail() {
-    echo "$1" >&2
-    screen >&2
-    exit 1
-}
-wait_for() {
-    for _ in $(seq 1 100); do
-        if screen | grep -q -e "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "never saw: $1"
-}
-wait_gone() {
-    for _ in $(seq 1 100); do
-        if ! screen | grep -q -e "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "still saw: $1"
-}
 # Waits until the cursor's state (shown or not, column, row) starts with $1.
 wait_cursor() {
     for _ in $(seq 1 100); do

@@ -17,27 +17,7 @@ mkdir -p "$work/logs" "$work/config"
 echo 'GET / HTTP/1.0' > "$work/logs/first.log"
 echo 'GET / HTTP/1.0' > "$work/logs/second.log"
 
-screen() { tmux -L "$socket" capture-pane -t t -p; }
-keys() { tmux -L "$socket" send-keys -t t "$@"; }
-fail() {
-    echo "$1" >&2
-    screen >&2
-    exit 1
-}
-wait_for() {
-    for _ in $(seq 1 100); do
-        if screen | grep -q -e "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "never saw: $1"
-}
-wait_gone() {
-    for _ in $(seq 1 100); do
-        if ! screen | grep -q -e "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "still saw: $1"
-}
+. "$(dirname "$0")/tmux_helpers.sh"
 # Starts a shell command in a new session of the given size, on a server of its own (one
 # just told to quit may still hold its socket); the old one goes.
 start() {
