@@ -26,6 +26,16 @@ struct OutputEncoding {
     int (*writeKana)(unsigned char kana, unsigned char* out, int* produced);
 };
 
+// Writes a code point the reader read from `length` input bytes at `input`, or keeps those
+// bytes as they stand when the encoding has no form for it.
+inline void WriteCodePointOrKeep(const OutputEncoding& encoding, const CodeTable& table,
+                                 unsigned codePoint, const unsigned char* input, int length,
+                                 unsigned char* out, int* produced) {
+    if (encoding.writeCodePoint(table, codePoint, out, produced)) return;
+    for (int k = 0; k < length; ++k) out[*produced + k] = input[k];
+    *produced += length;
+}
+
 // The settings bytes of the output encodings.
 constexpr char kOutCodeSjis = 's';
 constexpr char kOutCodeEuc = 'e';

@@ -1,7 +1,5 @@
 #include "decode/u_escape_reader.h"
 
-#include <cstring>
-
 #include "decode/hex_digits.h"
 
 namespace {
@@ -57,10 +55,8 @@ int ReadUEscapeRun(const unsigned char* p, const unsigned char* end, unsigned ch
         unsigned codePoint = 0;
         const int length = ReadCharacter(character, end, &codePoint);
         if (length == 0) break;
-        if (!encoding.writeCodePoint(*context->table, codePoint, out, &produced)) {
-            std::memcpy(out + produced, character, static_cast<size_t>(length));
-            produced += length;
-        }
+        WriteCodePointOrKeep(encoding, *context->table, codePoint, character, length, out,
+                             &produced);
         consumed += length;
     }
     *result = {consumed, produced};

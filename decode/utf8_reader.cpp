@@ -1,7 +1,6 @@
 #include "decode/utf8_reader.h"
 
 #include <array>
-#include <cstring>
 
 #include "decode/escape.h"
 
@@ -83,10 +82,7 @@ int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out
         unsigned codePoint = 0;
         const int length = ReadGroup<Escape>(group, end, &codePoint);
         if (length == 0) break;
-        if (!encoding.writeCodePoint(*context->table, codePoint, out, &produced)) {
-            std::memcpy(out + produced, group, static_cast<size_t>(length));
-            produced += length;
-        }
+        WriteCodePointOrKeep(encoding, *context->table, codePoint, group, length, out, &produced);
         consumed += length;
     }
     *result = {consumed, produced};
