@@ -8,19 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 constexpr size_t kBufferSize = 1 << 16;  // what the output buffers
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Points a standard descriptor at a file for the life of the object.
 class RedirectedFd {
   public:
@@ -44,22 +38,14 @@ bool IsOpenFd(int fd) { return fcntl(fd, F_GETFD) != -1; }
 
 class FileIo : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "marovane-file-io-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(folder_.Path().empty()); }
 
-    std::string PathOf(const char* name) const { return dir_ + "/" + name; }
-
+    std::string PathOf(const char* name) const { return folder_.Path() + "/" + name; }
     std::string WriteFile(const char* name, const std::string& bytes) const {
-        const std::string path = PathOf(name);
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return folder_.Write(name, bytes);
     }
 
-    std::string dir_;
+    TempFolder folder_{"marovane-file-io"};
 };
 
 TEST_F(FileIo, OutputWritesTheBytesAsTheyAreAcrossBufferFills) {
@@ -79,7 +65,7 @@ TEST_F(FileIo, OutputWritesTheBytesAsTheyAreAcrossBufferFills) {
         at += n;
     }
     ASSERT_TRUE(output.Close());
-    EXPECT_EQ(ReadFile(path), text);
+    EXPECT_EQ(ReadWholeFile(path), text);
 }
 
 TEST_F(FileIo, OutputEmptiesAnExistingFile) {
@@ -88,7 +74,7 @@ TEST_F(FileIo, OutputEmptiesAnExistingFile) {
     ASSERT_TRUE(output.Create(path.c_str()));
     ASSERT_TRUE(output.Write("new\n", 4));
     ASSERT_TRUE(output.Close());
-    EXPECT_EQ(ReadFile(path), "new\n");
+    EXPECT_EQ(ReadWholeFile(path), "new\n");
 }
 
 TEST_F(FileIo, OutputReportsAFullDisk) {
@@ -135,7 +121,7 @@ TEST_F(FileIo, StandardOutputStaysOpenAfterClose) {
     }
     EXPECT_TRUE(written);
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(ReadFile(out), "b\n");
+    EXPECT_EQ(ReadWholeFile(out), "b\n");
 }
 
 TEST_F(FileIo, ReadBinaryFileTakesBytesUntranslated) {

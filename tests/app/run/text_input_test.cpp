@@ -8,10 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -33,19 +32,11 @@ std::string ReadAll(TextInput* input) {
 
 class TextInputs : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "marovane-text-input-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(folder_.Path().empty()); }
 
-    std::string PathOf(const char* name) const { return dir_ + "/" + name; }
-
+    std::string PathOf(const char* name) const { return folder_.Path() + "/" + name; }
     std::string WriteFile(const char* name, const std::string& bytes) const {
-        const std::string path = PathOf(name);
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return folder_.Write(name, bytes);
     }
 
     std::string ReadText(const std::string& bytes) const {
@@ -54,7 +45,7 @@ class TextInputs : public testing::Test {
         return ReadAll(&input);
     }
 
-    std::string dir_;
+    TempFolder folder_{"marovane-text-input"};
 };
 
 TEST_F(TextInputs, InputDropsCrBeforeLfOnlyAndControlZOnlyAsTheLastByte) {
@@ -144,7 +135,7 @@ TEST_F(TextInputs, OpenAndReadFailuresCarryTheirErrno) {
     EXPECT_EQ(errno, ENOENT);
     EXPECT_FALSE(input.IsOpen());
 
-    ASSERT_TRUE(input.Open(dir_.c_str()));  // a folder opens but cannot be read
+    ASSERT_TRUE(input.Open(folder_.Path().c_str()));  // a folder opens but cannot be read
     size_t available = 0;
     EXPECT_EQ(input.Peek(&available), nullptr);
     EXPECT_TRUE(input.Failed());
