@@ -4,14 +4,20 @@
 
 #include "decode/decode_context.h"
 
-// Decodes one record, the `length` bytes of a line of the log at `in`, into out: "+" becomes a
-// space inside form values, reserved escapes become their characters, and Japanese text
-// escaped as UTF-8, EUC-JP or Shift_JIS is written in the context's output encoding. Reads
-// nothing past the record's end and writes no NUL. Returns the number of bytes written, which
-// is never more than MaxDecodedLength(length).
+// Decodes the record that starts at `in`, a line of the log, into out: "+" becomes a space
+// inside form values, reserved escapes become their characters, and Japanese text escaped as
+// UTF-8, EUC-JP or Shift_JIS is written in the context's output encoding. The record ends after
+// its LF, or at `end`; *next is set to the byte after it. Reads nothing past the record's end
+// and writes no NUL. Returns the number of bytes written, which is never more than
+// MaxDecodedLength of the record's length. The record's own state in the context (the katakana
+// rule's) is the caller's to clear.
+int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned char* out,
+                 DecodeContext* context, const unsigned char** next);
+
+// Decodes the `length` bytes at `in`, one record or several, as DecodeRecord does.
 int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, DecodeContext* context);
 
-// The most bytes DecodeLine writes for a record of inputLength bytes, whatever the encoding:
+// The most bytes the decoder writes for a record of inputLength bytes, whatever the encoding:
 // Shift_JIS and EUC-JP output is never longer than the input, but UTF-8 writes a Shift_JIS
 // pair of two literal bytes as a three-byte character, one byte more for every two read.
 constexpr size_t MaxDecodedLength(size_t inputLength) { return inputLength + inputLength / 2; }

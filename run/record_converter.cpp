@@ -24,30 +24,39 @@ size_t ExpandLineEnd(unsigned char* text, size_t n) {
 
 bool RecordConverter::Convert(const unsigned char* text, size_t length, ByteBuffer* out,
                               int64_t* records) {
-    // Enough for most texts at once; a record that needs more makes the buffer grow.
-    if (!out->ReserveMore(length + length / 16)) return false;
+    // Enough for most texts at once; a text that needs more makes the buffer grow.
+    if (!out->ReserveMore(MaxDecodedLength(length) + length / 16)) return false;
     const unsigned char* const end = text + length;
     BufferRecordFilter filter(reinterpret_cast<const char*>(text), length, settings_.filter);
-    for (const unsigned char* record = text; record != end;) {
-        const auto* lf = static_cast<const unsigned char*>(
-            std::memchr(record, kLf, static_cast<size_t>(end - record)));
-        const unsigned char* const next = lf != nullptr ? lf + 1 : end;
-        const auto recordLength = static_cast<size_t>(next - record);
-        ++*records;
-        if (filter.Passes(reinterpret_cast<const char*>(record), recordLength) &&
-            !ConvertRecord(record, recordLength, out))
-            return false;
-        context_.bKanjiSeen = 0;  // the katakana rule looks within one record
-        record = next;
-    }
+    for (const unsigned char* record = text; record != end; ++*records)
+        if (!ConvertRecord(&record, end, &filter, out)) return false;
     return true;
 }
 
-bool RecordConverter::ConvertRecord(const unsigned char* record, size_t length, ByteBuffer* out) {
-    // Room for the decoded record and a CR before its LF.
-    if (!out->ReserveMore(MaxDecodedLength(length) + 1)) return false;
-    const int decoded = DecodeLine(record, length, out->End(), &context_);
-    out->SetLength(out->Length() + ExpandLineEnd(out->End(), static_cast<size_t>(decoded)));
-    if (settings_.pauseMs > 0) Sleep(settings_.pauseMs);
+// Converts the record at *record, in a text that ends at `end`, and moves *record past it.
+bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned char* end,
+                                    BufferRecordFilter* filter, ByteBuffer* out) {
+    const unsigned char* const start = *record;
+    // The decoder finds where a record ends, and the filter looks once it is decoded; but where
+    // the filter drops most records (page requests only) it looks first.
+    const bool filterFirst = settings_.filter == kFilterHtmlOnly;
+    if (filterFirst) {
+        const auto* lf = static_cast<const unsigned char*>(
+            std::memchr(start, kLf, static_cast<size_t>(end - start)));
+        *record = lf != nullptr ? lf + 1 : end;
+        if (!filter->Passes(reinterpret_cast<const char*>(start),
+                            static_cast<size_t>(*record - start)))
+            return true;
+        end = *record;
+    }
+    // Room for the rest of the text decoded, and a CR before the record's LF.
+    if (!out->ReserveMore(MaxDecodedLength(static_cast<size_t>(end - start)) + 1)) return false;
+    const int decoded = DecodeRecord(start, end, out->End(), &context_, record);
+    context_.bKanjiSeen = 0;  // the katakana rule looks within one record
+    if (filterFirst || filter->Passes(reinterpret_cast<const char*>(start),
+                                      static_cast<size_t>(*record - start))) {
+        out->SetLength(out->Length() + ExpandLineEnd(out->End(), static_cast<size_t>(decoded)));
+        if (settings_.pauseMs > 0) Sleep(settings_.pauseMs);
+    }
     return true;
 }

@@ -38,7 +38,8 @@ class RecordConverter {
     bool Convert(const unsigned char* text, size_t length, ByteBuffer* out, int64_t* records);
 
   private:
-    bool ConvertRecord(const unsigned char* record, size_t length, ByteBuffer* out);
+    bool ConvertRecord(const unsigned char** record, const unsigned char* end,
+                       BufferRecordFilter* filter, ByteBuffer* out);
 
     RecordSettings settings_;
     DecodeContext context_;

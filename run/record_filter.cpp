@@ -21,8 +21,10 @@ const Marker kPageRequestMarkers[] = {
 };
 
 const Marker kDroppedRequestMarkers[] = {
-    {"SEARCH /\\x", 8},  // the backslash
-    {"GET /NULL.", 6},   // the upper-case U
+    // Logs hold many backslashes ("\x" escapes) and upper-case letters in user agents; an
+    // upper-case R is rarest there, then U.
+    {"SEARCH /\\x", 3},
+    {"GET /NULL.", 6},
 };
 
 // Where the marker first stands whole in [from, end), or null.

@@ -51,6 +51,9 @@ TEST_F(LineDecoder, TurnsPlusIntoSpaceInsideFormValuesOnly) {
         {"x=a=b+c", "x=a=b c"},
         {"%3Da+b", "=a+b"},      // an escaped "=" opens no value
         {"x=%26a+b", "x=&a b"},  // and an escaped "&" closes none
+        {"x=a+b+c d+e+f=g+h+i", "x=a b c d+e+f=g h i"},
+        {"+=+&+=++ +", "+= &+=   +"},
+        {"x=%21a+b y%21a+b", "x=!a b y!a+b"},
     });
 }
 

@@ -1,8 +1,10 @@
 // Fuzzes the batch engine against the record-at-a-time path that the window takes: the same
 // log, scanned in blocks and converted one record at a time, must give the same bytes and the
 // same number of records, whatever the settings, the number of threads and the chunk size
-// (small here, so that chunk, read and thread boundaries fall everywhere).
-// Input: an options byte, a chunk size byte, then the log.
+// (small here, so that chunk, read, vector and thread boundaries fall everywhere). The engine
+// decodes a chunk's records one after the other in one pass; the reference decodes each record
+// alone, in a buffer of its exact size.
+// Input: an options byte, a chunk size byte, an escapes byte, then the log.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -47,12 +49,15 @@ void Fail(const char* what) {
 
 // Options byte: bits 0-1 the output encoding, bit 2 the page filter, bit 3 the katakana rule,
 // bits 4-5 the number of threads less one; bits 6-7 the block size of the reference path.
-RecordSettings SettingsOf(uint8_t options) {
+// Escapes byte: bit 0 "\x" escapes, bit 1 "%u" escapes.
+RecordSettings SettingsOf(uint8_t options, uint8_t escapes) {
     static const char kOutCodes[] = {'s', 'e', 'w', 's'};
     RecordSettings settings;
     settings.outCode = kOutCodes[options & 3];
     settings.filter = (options & 4) != 0 ? kFilterHtmlOnly : 0;
     settings.eucKana = (options & 8) != 0;
+    settings.hexEscapes = (escapes & 1) != 0;
+    settings.uEscapes = (escapes & 2) != 0;
     return settings;
 }
 
@@ -70,11 +75,15 @@ std::string ConvertRecordByRecord(const unsigned char* log, size_t size, size_t 
 
     RecordConverter converter(settings, LoadTable());
     ByteBuffer out;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
-        if (!converter.Convert(bytes + start, end - start, &out, records)) Fail("out of memory");
+        // Each record in a buffer of its own exact size, so that the sanitizer sees any read
+        // past its end, which the chunk's next record would hide.
+        const auto record = std::make_unique<unsigned char[]>(end - start);
+        std::copy(text.begin() + static_cast<std::ptrdiff_t>(start),
+                  text.begin() + static_cast<std::ptrdiff_t>(end), record.get());
+        if (!converter.Convert(record.get(), end - start, &out, records)) Fail("out of memory");
         start = end;
     }
     return std::string(reinterpret_cast<const char*>(out.Data()), out.Length());
@@ -114,12 +123,13 @@ std::string ConvertInBatch(const unsigned char* log, size_t size, const RecordSe
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
-    const RecordSettings settings = SettingsOf(data[0]);
+    constexpr size_t kHeaderBytes = 3;
+    if (size < kHeaderBytes) return 0;
+    const RecordSettings settings = SettingsOf(data[0], data[2]);
     const BatchShape shape{1u + ((data[0] >> 4) & 3u), 1u + size_t{data[1]}};
     const size_t block = size_t{1} << (2 * ((data[0] >> 6) & 3u) + 1);  // 2 to 128 bytes
-    const unsigned char* log = data + 2;
-    const size_t length = size - 2;
+    const unsigned char* log = data + kHeaderBytes;
+    const size_t length = size - kHeaderBytes;
 
     int64_t batchRecords = 0;
     const std::string batch = ConvertInBatch(log, length, settings, shape, &batchRecords);
