@@ -24,7 +24,9 @@ struct Chunk {
 // pauses: a log that comes in slowly (tail -f) is converted line by line as it comes.
 class ChunkReader {
   public:
-    static constexpr size_t kChunkBytes = size_t{1} << 20;
+    // Every buffer's pages are faulted in when first written, which costs more than anything a
+    // short log does; handing a chunk between threads costs little at this size.
+    static constexpr size_t kChunkBytes = size_t{1} << 19;
 
     enum class Step { kChunk, kEnd, kFailed, kNoMemory };
 

@@ -148,7 +148,7 @@ long long PositionIn(pid_t process, const std::string& path) {
 TEST_F(ConvOutput, FailsALogThatShrankAndConvertsOneThatGrew) {
     const std::string line = "GET /" + std::string(32 * 1024, 'a') + " HTTP/1.1\n";
     std::string log;
-    for (int k = 0; k < 64; ++k) log += line;  // two chunks of the reader
+    for (int k = 0; k < 64; ++k) log += line;  // several chunks of the reader
     const struct {
         bool shrink;
         int status;
