@@ -1,24 +1,31 @@
 #pragma once
 
-// The search for the bytes where the line decoder has a decision to make. Between them it only
-// copies, so the search runs over most of a log's bytes: it compares a vector of bytes at a
-// time (AVX2 where the processor has it, else SSE2), with a scalar twin that the tests compare
-// it with.
+// The search for the first of a few bytes, where the line decoder has a decision to make (and
+// the record filter and the text scanner look). Between them the decoder only copies, so the
+// search runs over most of a log's bytes: it compares a vector of bytes at a time (AVX2 where
+// the processor has it, else SSE2), with a scalar twin that the tests compare it with.
 
 // Up to four stop bytes; a set of fewer repeats one of them.
 struct StopBytes {
     unsigned char bytes[4];
 };
 
-// Copies the bytes of [from, end) before the first that is in `stops` to out and returns that
-// byte's place, or end. The copy is made vector by vector as the search goes, so what follows
-// the copied bytes in out, up to out + (end - from), may be overwritten too.
+// The first byte of [from, end) that is in `stops`, or end.
+const unsigned char* FindStop(const unsigned char* from, const unsigned char* end,
+                              const StopBytes& stops);
+
+// FindStop that also copies the bytes before the stop to out. The copy is made vector by
+// vector as the search goes, so what follows the copied bytes in out, up to
+// out + (end - from), may be overwritten too.
 const unsigned char* CopyUntilStop(const unsigned char* from, const unsigned char* end,
                                    unsigned char* out, const StopBytes& stops);
 
-// Each way of searching, for the tests: CopyUntilStop takes the fastest the processor has.
+// Each way of searching, for the tests: the functions above take the fastest the processor
+// has. A way the processor lacks searches as the scalar one does.
 enum class StopSearch { kScalar, kSse2, kAvx2 };
 bool HasStopSearch(StopSearch search);
+const unsigned char* FindStopWith(StopSearch search, const unsigned char* from,
+                                  const unsigned char* end, const StopBytes& stops);
 const unsigned char* CopyUntilStopWith(StopSearch search, const unsigned char* from,
                                        const unsigned char* end, unsigned char* out,
                                        const StopBytes& stops);

@@ -3,12 +3,21 @@
 #include <cstring>
 #include <string_view>
 
-// A marker and the index of a byte in it that is rare in access logs: the search looks for
-// that byte with memchr and compares the marker around it, which is several times cheaper
-// than a general substring search.
+#include "decode/stop_search.h"
+
+// A marker and the index of a byte in it that is rare in access logs: the search looks for the
+// markers' rare bytes, all at once, and compares a marker around each one found, which is
+// several times cheaper than substring searches.
 struct FilterMarker {
     std::string_view text;
     size_t anchor;
+};
+
+// The markers of one filter, and their rare bytes as a set to search for.
+struct FilterMarkers {
+    const FilterMarker* markers;
+    size_t count;
+    StopBytes anchors;
 };
 
 namespace {
@@ -27,66 +36,52 @@ const Marker kDroppedRequestMarkers[] = {
     {"GET /NULL.", 6},
 };
 
-// Where the marker first stands whole in [from, end), or null.
-const char* Find(const char* from, const char* end, const Marker& marker) {
-    const size_t size = marker.text.size();
-    if (static_cast<size_t>(end - from) < size) return nullptr;
-    const char anchor = marker.text[marker.anchor];
-    // The anchor can stand from marker.anchor up to the last place the whole marker fits.
-    const char* at = from + marker.anchor;
-    const char* const last = end - size + marker.anchor;
-    while (at <= last) {
-        const char* hit =
-            static_cast<const char*>(std::memchr(at, anchor, static_cast<size_t>(last - at) + 1));
-        if (hit == nullptr) return nullptr;
-        if (std::memcmp(hit - marker.anchor, marker.text.data(), size) == 0)
-            return hit - marker.anchor;
-        at = hit + 1;
+template <size_t N>
+constexpr FilterMarkers MarkersOf(const Marker (&markers)[N], StopBytes anchors) {
+    return {markers, N, anchors};
+}
+
+const FilterMarkers kPageRequests = MarkersOf(kPageRequestMarkers, {{'v', 'H', 'H', 'H'}});
+const FilterMarkers kDroppedRequests = MarkersOf(kDroppedRequestMarkers, {{'R', 'U', 'R', 'U'}});
+
+const FilterMarkers& MarkersFor(char filter) {
+    return filter == kFilterHtmlOnly ? kPageRequests : kDroppedRequests;
+}
+
+// Where a marker first stands whole in [from, end), or end. Every marker starting at `from` or
+// later has its rare byte there too, and the first rare byte that completes a marker lies in the
+// first record that holds one.
+const char* FindMarker(const char* from, const char* end, const FilterMarkers& set) {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(from);
+    const auto* const stop = reinterpret_cast<const unsigned char*>(end);
+    for (const unsigned char* at = bytes; (at = FindStop(at, stop, set.anchors)) != stop; ++at) {
+        for (size_t k = 0; k < set.count; ++k) {
+            const Marker& marker = set.markers[k];
+            const auto offset = static_cast<size_t>(at - bytes);
+            if (marker.text[marker.anchor] != static_cast<char>(*at) || offset < marker.anchor)
+                continue;
+            const char* const start = from + (offset - marker.anchor);
+            if (static_cast<size_t>(end - start) >= marker.text.size() &&
+                std::memcmp(start, marker.text.data(), marker.text.size()) == 0)
+                return start;
+        }
     }
-    return nullptr;
-}
-
-bool Contains(const char* record, size_t length, const Marker& marker) {
-    return Find(record, record + length, marker) != nullptr;
-}
-
-template <size_t N>
-const Marker* MarkersOf(const Marker (&markers)[N], size_t* count) {
-    *count = N;
-    return markers;
-}
-
-template <size_t N>
-bool ContainsAny(const char* record, size_t length, const Marker (&markers)[N]) {
-    for (const Marker& marker : markers)
-        if (Contains(record, length, marker)) return true;
-    return false;
+    return end;
 }
 
 }  // namespace
 
 int PassesRecordFilter(const char* record, size_t length, char filter) {
-    if (filter == kFilterHtmlOnly) return ContainsAny(record, length, kPageRequestMarkers);
-    return !ContainsAny(record, length, kDroppedRequestMarkers);
+    const bool found = FindMarker(record, record + length, MarkersFor(filter)) != record + length;
+    return filter == kFilterHtmlOnly ? found : !found;
 }
 
 BufferRecordFilter::BufferRecordFilter(const char* text, size_t length, char filter)
-    : end_(text + length), htmlOnly_(filter == kFilterHtmlOnly) {
-    const Marker* markers = htmlOnly_ ? MarkersOf(kPageRequestMarkers, &count_)
-                                      : MarkersOf(kDroppedRequestMarkers, &count_);
-    for (size_t k = 0; k < count_; ++k) cursors_[k] = {&markers[k], nullptr};
-}
+    : end_(text + length), htmlOnly_(filter == kFilterHtmlOnly), markers_(MarkersFor(filter)) {}
 
 int BufferRecordFilter::Passes(const char* record, size_t length) {
-    bool found = false;
-    for (size_t k = 0; k < count_ && !found; ++k) {
-        Cursor& cursor = cursors_[k];
-        if (cursor.next == nullptr || cursor.next < record) {
-            const char* hit = Find(record, end_, *cursor.marker);
-            cursor.next = hit != nullptr ? hit : end_;
-        }
-        // A marker holds no LF, so a place found lies inside one record.
-        found = cursor.next != end_ && cursor.next + cursor.marker->text.size() <= record + length;
-    }
+    if (next_ == nullptr || next_ < record) next_ = FindMarker(record, end_, markers_);
+    // A marker holds no LF, so one that starts inside the record lies inside it.
+    const bool found = next_ < record + length;
     return htmlOnly_ ? found : !found;
 }

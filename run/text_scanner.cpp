@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "decode/stop_search.h"
+
 namespace {
 
 constexpr unsigned char kCr = '\r';
@@ -10,11 +12,13 @@ constexpr unsigned char kEndOfText = 0x1A;  // Ctrl-Z, the old end mark of text 
 
 bool MayBeHeld(unsigned char c) { return c == kCr || c == kEndOfText; }
 
+constexpr StopBytes kCrOrNul = {{kCr, 0, kCr, 0}};
+
 // Copies in[0, n) to out without NULs and without each CR whose next byte is an LF. The byte
 // after in[n - 1] is never an LF (the caller holds back a last CR). A block without CR and NUL
-// costs two searches and a move at most.
+// costs one search and a move at most.
 size_t CopyText(const unsigned char* in, size_t n, unsigned char* out) {
-    if (std::memchr(in, kCr, n) == nullptr && std::memchr(in, 0, n) == nullptr) {
+    if (FindStop(in, in + n, kCrOrNul) == in + n) {
         if (out != in) std::memmove(out, in, n);
         return n;
     }

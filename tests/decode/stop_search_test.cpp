@@ -15,18 +15,22 @@ constexpr StopBytes kStopSets[] = {{{'%', '+', '\n', '%'}}, {{'%', '+', '\n', '\
 struct Found {
     size_t stop;
     std::string copied;
+    size_t foundWithoutCopy;  // FindStop's answer
 };
 
 // Searches a copy of `text` in a buffer of its exact size, into an output of the same size, so
 // that the sanitizers see a read or write past either.
 Found Search(StopSearch search, const std::string& text, const StopBytes& stops) {
-    const auto in = std::make_unique<unsigned char[]>(text.size() + 1);
-    const auto out = std::make_unique<unsigned char[]>(text.size() + 1);
+    const auto in = std::make_unique<unsigned char[]>(text.size());
+    const auto out = std::make_unique<unsigned char[]>(text.size());
     std::copy(text.begin(), text.end(), in.get());
     const unsigned char* const stop =
         CopyUntilStopWith(search, in.get(), in.get() + text.size(), out.get(), stops);
     const auto at = static_cast<size_t>(stop - in.get());
-    return {at, std::string(reinterpret_cast<const char*>(out.get()), at)};
+    const unsigned char* const found =
+        FindStopWith(search, in.get(), in.get() + text.size(), stops);
+    return {at, std::string(reinterpret_cast<const char*>(out.get()), at),
+            static_cast<size_t>(found - in.get())};
 }
 
 void ExpectEveryWayAgrees(const std::string& text, const StopBytes& stops) {
@@ -37,6 +41,7 @@ void ExpectEveryWayAgrees(const std::string& text, const StopBytes& stops) {
         const Found found = Search(search, text, stops);
         ASSERT_EQ(found.stop, expected.stop) << static_cast<int>(search) << " in " << text.size();
         ASSERT_EQ(found.copied, expected.copied) << static_cast<int>(search);
+        ASSERT_EQ(found.foundWithoutCopy, expected.stop) << static_cast<int>(search);
     }
 }
 

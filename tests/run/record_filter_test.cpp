@@ -14,7 +14,8 @@ bool ContainsPlainly(const std::string& record, const char* marker) {
 
 TEST(RecordFilter, FindsMarkersAnywhereAsASubstringSearchWould) {
     const char* const dropped[] = {"SEARCH /\\x", "GET /NULL."};
-    const std::string fillers[] = {"", "U", "\\", "GET /NULL", "SEARCH /\\", "xx U \\ NULL."};
+    const std::string fillers[] = {
+        "", "U", "R", "\\", "GET /NULL", "SEARCH /\\", "xx U \\ NULL.", "RSEARCH /\\x"};
     for (const char* marker : dropped)
         for (const std::string& before : fillers)
             for (const std::string& after : fillers) {
@@ -43,6 +44,8 @@ TEST(RecordFilter, KeepsPageRequestsOnlyWithTheHtmlFilter) {
         {"GET /a.html?x=1 HTTP/1.1", 0},
         {".html HTTP", 0},
         {"", 0},
+        {"H/ HTTP/", 1},
+        {"GET /a.htm HTTP", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PassesRecordFilter(c.record, std::strlen(c.record), 'h'), c.passes) << c.record;
@@ -61,6 +64,7 @@ TEST(RecordFilter, AgreesRecordByRecordOverABufferOfLines) {
                                  ".printer GET /favicon.ico\n",
                                  "SEARCH /\\",
                                  "x\n",
+                                 "HHH/ HTTP/ GET /NULL.\n",
                                  "last .htm HTTP/"};
     std::string buffer;
     for (const std::string& line : lines) buffer += line;
