@@ -102,9 +102,11 @@ BENCHMARK(BM_JisToSjis)->Arg(0x2121)->Arg(0x4021)->Arg(0x7426);
 void BM_IndexCodeTable(benchmark::State& state) {
     const std::string& table = ShippedTable();
     auto index = std::make_unique<CodeTable>();
-    for (auto _ : state)
+    for (auto _ : state) {
+        ClearCodeTable(index.get());
         benchmark::DoNotOptimize(IndexCodeTable(
             reinterpret_cast<const unsigned char*>(table.data()), table.size(), index.get()));
+    }
 }
 BENCHMARK(BM_IndexCodeTable);
 

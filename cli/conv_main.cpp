@@ -128,8 +128,8 @@ std::string InstalledTables() {
 }
 
 // Loads the code table once for every log. Null after saying why, with the table's path.
-std::unique_ptr<CodeTable> LoadTable(const std::string& path) {
-    std::unique_ptr<CodeTable> table(new (std::nothrow) CodeTable);
+CodeTableOwner LoadTable(const std::string& path) {
+    CodeTableOwner table = NewCodeTable();
     TableLoadDetails details;
     if (!table) {
         Complain(path.empty() ? "CodeTable.txt" : path, std::strerror(ENOMEM));
@@ -368,7 +368,7 @@ int main(int argc, char** argv) {
         if (isatty(STDIN_FILENO)) return UsageError("no LOG given");
         options.logs.emplace_back(kStandardStream);
     }
-    const std::unique_ptr<CodeTable> table = LoadTable(options.codeTable);
+    const CodeTableOwner table = LoadTable(options.codeTable);
     if (!table) return kExitFailed;
 
     RemoveTemporaryFilesOnSignals();

@@ -92,12 +92,13 @@ void IndexRecord(const unsigned char* record, CodeTable* table) {
 }  // namespace
 
 int IndexCodeTable(const unsigned char* image, size_t size, CodeTable* table) {
-    std::memset(table, 0, sizeof *table);
     size_t records = size / kCodeTableRecordSize;
     if (records > kCodeTableRecords) records = kCodeTableRecords;
     for (size_t r = 0; r < records; ++r) IndexRecord(image + r * kCodeTableRecordSize, table);
     return static_cast<int>(records);
 }
+
+void ClearCodeTable(CodeTable* table) { std::memset(table, 0, sizeof *table); }
 
 int UnicodeToEuc(const CodeTable& table, unsigned char high, unsigned char low, unsigned char* out,
                  int* produced) {

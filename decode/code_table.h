@@ -13,7 +13,8 @@ constexpr int kCodeTableBytes =
 constexpr int kCodeTableImageSize = kCodeTableBytes + 100;  // with a zero tail
 
 // The table's lookups, indexed by key once per load, so that a lookup is one load whatever the
-// record's position. About 1 MiB: the caller allocates it (zero-filled) and passes it on.
+// record's position. About 1 MiB, of which a load writes a tenth: the caller allocates it
+// zero-filled and passes it on.
 struct CodeTable {
     static constexpr int kKeys = 0x10000;
 
@@ -27,11 +28,15 @@ struct CodeTable {
     uint32_t sjisToUtf8[kKeys];
 };
 
-// Builds the lookups over an image of `size` bytes into `table`, replacing what it held, and
-// returns the number of whole records it saw. Keys match as the table's first-match scan does:
-// a record whose key is not four upper-case hex digits is never found, and a later duplicate
-// never wins. The image is not kept; reads stay within `size` bytes whatever the image holds.
+// Builds the lookups over an image of `size` bytes into `table`, which must be zero-filled (new,
+// or cleared), and returns the number of whole records it saw. Keys match as the table's
+// first-match scan does: a record whose key is not four upper-case hex digits is never found, and a
+// later duplicate never wins. The image is not kept; reads stay within `size` bytes whatever the
+// image holds.
 int IndexCodeTable(const unsigned char* image, size_t size, CodeTable* table);
+
+// Zero-fills a table, to index another image into it.
+void ClearCodeTable(CodeTable* table);
 
 // Each lookup writes the two bytes of the character at out + *produced, adds 2 to *produced
 // and returns 1; when the table does not hold the character (or its result column is not

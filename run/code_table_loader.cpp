@@ -20,6 +20,10 @@ int ReadTable(const std::string& path, unsigned char* image, size_t* got) {
 
 }  // namespace
 
+CodeTableOwner NewCodeTable() {
+    return CodeTableOwner(static_cast<CodeTable*>(std::calloc(1, sizeof(CodeTable))));
+}
+
 TableLoad LoadCodeTable(const std::string& path, CodeTable* table, TableLoadDetails* details) {
     std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[kCodeTableImageSize]());
     if (!bytes) return TableLoad::kNoMemory;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "decode/code_table.h"
@@ -14,7 +16,17 @@ struct TableLoadDetails {
     int badRecord = 0;     // for kDamaged: the number of the table's first bad record
 };
 
-// Reads the code table and indexes it into `table` for the lookups. The file is `path` when it is
-// not empty; otherwise "CodeTable.txt" in the current directory, and when there is none there, the
-// copy installed with the program. A table that fails the check is kDamaged.
+// A code table's storage, from calloc: zero-filled, yet the system's fresh pages are only
+// faulted in where a load writes, which saves most of the table's cost to a short run.
+struct FreeCodeTable {
+    void operator()(CodeTable* table) const { std::free(table); }
+};
+using CodeTableOwner = std::unique_ptr<CodeTable, FreeCodeTable>;
+
+// A zero-filled table to load into; null when memory runs out.
+CodeTableOwner NewCodeTable();
+
+// Reads the code table and indexes it into `table`, zero-filled, for the lookups. The file is
+// `path` when it is not empty; otherwise "CodeTable.txt" in the current directory, and when there
+// is none there, the copy installed with the program. A table that fails the check is kDamaged.
 TableLoad LoadCodeTable(const std::string& path, CodeTable* table, TableLoadDetails* details);

@@ -69,7 +69,7 @@ void ConversionRun::Start(const RunSettings& settings) {
     settings_ = settings;
     recordCounter_ = options.recordCounterStart;
 
-    table_.reset(new (std::nothrow) CodeTable);
+    table_ = NewCodeTable();
     if (!table_) {
         Fail(kTextNoMemory, "");
         return;

@@ -12,6 +12,7 @@
 #include "platform/framework/win_types.h"
 #include "platform/system/file_io.h"
 #include "run/byte_buffer.h"
+#include "run/code_table_loader.h"
 #include "run/record_converter.h"
 
 // Where a run stands, for a progress report.
@@ -68,7 +69,7 @@ class ConversionRun {
 
     RunHost& host_;
     RunSettings settings_{};
-    std::unique_ptr<CodeTable> table_;
+    CodeTableOwner table_;
     std::unique_ptr<RecordConverter> converter_;
     std::unique_ptr<TextInput> input_;
     std::unique_ptr<FileOutput> output_;

@@ -230,6 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!accepted && static_cast<size_t>(badRecord - 1) * kCodeTableRecordSize > imageSize)
         Fail("the bad record lies beyond the first missing one", badRecord);
 
+    ClearCodeTable(&Index());
     const int records = IndexCodeTable(image.get(), imageSize, &Index());
     const size_t whole = imageSize / kCodeTableRecordSize;
     if (records != static_cast<int>(std::min(whole, static_cast<size_t>(kCodeTableRecords))))
