@@ -6,7 +6,10 @@
 bool ByteBuffer::Reserve(size_t capacity) {
     if (capacity <= capacity_ && bytes_) return true;
     if (capacity > kMaxSize) return false;
-    const size_t grown = capacity < 2 * capacity_ ? 2 * capacity_ : capacity;
+    // A power of two: growing piece by piece doubles, and a buffer reused for texts of nearly
+    // the same length keeps its storage, whose pages are already faulted in.
+    size_t grown = kMinCapacity;
+    while (grown < capacity) grown *= 2;
     std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[grown]);
     if (!bytes) return false;
     if (length_ > 0) std::memcpy(bytes.get(), bytes_.get(), length_);

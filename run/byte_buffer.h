@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory>
 
-// Bytes in a buffer that grows on demand, at least doubling, so that growing piece by piece
+// Bytes in a buffer that grows on demand, to a power of two, so that growing piece by piece
 // stays linear. Memory runs out as a false result, never as an exception.
 class ByteBuffer {
   public:
@@ -24,6 +24,7 @@ class ByteBuffer {
 
   private:
     static constexpr size_t kMaxSize = static_cast<size_t>(-1) / 2;
+    static constexpr size_t kMinCapacity = 64;
 
     std::unique_ptr<unsigned char[]> bytes_;
     size_t capacity_ = 0;
