@@ -43,8 +43,8 @@ struct ChunkConversion {
         RecordConverter converter(settings, table);
         chunk->out.Clear();
         chunk->records = 0;
-        return converter.Convert(chunk->in.Data(), chunk->in.Length(), &chunk->out,
-                                 &chunk->records);
+        return converter.Convert(chunk->in.Data(), chunk->in.Length(), &chunk->out, &chunk->records,
+                                 chunk->marked ? &chunk->marks : nullptr);
     }
 };
 
@@ -219,11 +219,12 @@ class ChunkWriter {
 };
 
 // Reads the next chunks of a log in a regular file while the caller converts, on a thread of
-// its own, so that the system's copying of the log overlaps the converting. Its reads never
+// its own, so that the system's copying of the log overlaps the converting; it finds their
+// filter marks too, which the converting threads would otherwise search for. Its reads never
 // wait for anyone to write, so the thread always comes to an end when asked.
 class ChunkReadAhead {
   public:
-    explicit ChunkReadAhead(ChunkReader& reader) : reader_(reader) {
+    ChunkReadAhead(ChunkReader& reader, char filter) : reader_(reader), filter_(filter) {
         threaded_ = StartThread(&thread_, [this] { Work(); });
     }
     ~ChunkReadAhead() {
@@ -246,7 +247,9 @@ class ChunkReadAhead {
         *bytesRead = next.bytesRead;
         if (next.step != ChunkReader::Step::kChunk) return next.step;
         std::swap(chunk->in, next.chunk.in);
+        std::swap(chunk->marks, next.chunk.marks);
         chunk->inputPaused = next.chunk.inputPaused;
+        chunk->marked = next.chunk.marked;
         head_ = (head_ + 1) % kAhead;
         --count_;
         wake_.notify_one();
@@ -271,6 +274,10 @@ class ChunkReadAhead {
             lock.unlock();
             next.step = reader_.Next(&next.chunk);
             next.bytesRead = reader_.BytesRead();
+            // Without memory for the marks, the converting thread searches for them.
+            next.chunk.marked = next.step == ChunkReader::Step::kChunk &&
+                                FindFilterMarks(reinterpret_cast<const char*>(next.chunk.in.Data()),
+                                                next.chunk.in.Length(), filter_, &next.chunk.marks);
             lock.lock();
             ended = next.step != ChunkReader::Step::kChunk;
             ++count_;
@@ -279,6 +286,7 @@ class ChunkReadAhead {
     }
 
     ChunkReader& reader_;
+    char filter_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable ready_;
@@ -294,10 +302,11 @@ class ChunkReadAhead {
 // and `wait`, on this thread or on workers.
 class BatchPipeline {
   public:
-    BatchPipeline(LogSource& source, size_t chunkBytes, int outFd, const BatchProgress& progress,
-                  unsigned slots)
+    BatchPipeline(LogSource& source, size_t chunkBytes, char filter, int outFd,
+                  const BatchProgress& progress, unsigned slots)
         : source_(source),
           reader_(source, chunkBytes),
+          filter_(filter),
           outFd_(outFd),
           progress_(progress),
           slots_(slots) {}
@@ -307,7 +316,8 @@ class BatchPipeline {
         // A file is read ahead on a thread of its own; a pipe is read when a chunk is wanted,
         // so that what came in before it paused is never held back by a read that waits.
         std::unique_ptr<ChunkReadAhead> ahead;
-        if (source_.IsRegularFile()) ahead.reset(new (std::nothrow) ChunkReadAhead(reader_));
+        if (source_.IsRegularFile())
+            ahead.reset(new (std::nothrow) ChunkReadAhead(reader_, filter_));
         if (ahead && !ahead->Started()) ahead.reset();
         ahead_ = ahead.get();
         std::deque<Slot*> free;
@@ -386,6 +396,7 @@ class BatchPipeline {
 
     LogSource& source_;
     ChunkReader reader_;
+    char filter_;
     ChunkReadAhead* ahead_ = nullptr;  // while a run reads ahead
     int64_t bytesRead_ = 0;
     int outFd_;
@@ -402,11 +413,12 @@ BatchOutcome RunBatch(LogSource& source, int outFd, const RecordSettings& settin
     const ChunkConversion convert{settings, table};
     const unsigned jobs = shape.jobs;
     if (jobs <= 1) {
-        BatchPipeline pipeline(source, shape.chunkBytes, outFd, progress, 1 + kChunksForTheWriter);
+        BatchPipeline pipeline(source, shape.chunkBytes, settings.filter, outFd, progress,
+                               1 + kChunksForTheWriter);
         return pipeline.Run([&convert](Slot* slot) { slot->converted = convert(&slot->chunk); },
                             [](Slot*) {});
     }
-    BatchPipeline pipeline(source, shape.chunkBytes, outFd, progress,
+    BatchPipeline pipeline(source, shape.chunkBytes, settings.filter, outFd, progress,
                            jobs * kChunksPerJob + kChunksForTheWriter);
     ChunkWorkers workers(convert, jobs - 1);  // and this thread
     return pipeline.Run([&workers](Slot* slot) { workers.Convert(slot); },

@@ -7,6 +7,7 @@ ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
     ByteBuffer& text = chunk->in;
     text.Clear();
     chunk->inputPaused = false;
+    chunk->marked = false;
     if (failed_) return Step::kFailed;
     // The line carried over and what follows it share the chunk's usual size; only a line
     // that long makes the chunk grow.

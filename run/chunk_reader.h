@@ -5,6 +5,7 @@
 
 #include "run/byte_buffer.h"
 #include "run/log_source.h"
+#include "run/record_filter.h"
 #include "run/text_scanner.h"
 
 // A piece of a log's text that holds whole lines (only the log's last may lack its line end),
@@ -15,6 +16,9 @@ struct Chunk {
     int64_t records = 0;
     // The input paused after these lines: they are to be written before it is waited for.
     bool inputPaused = false;
+    // The filter marks of `in`, when they were found while it was read ahead.
+    FilterMarks marks;
+    bool marked = false;
 };
 
 // Cuts a log into chunks of whole lines, about chunkBytes each (kChunkBytes unless a test asks

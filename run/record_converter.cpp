@@ -23,11 +23,16 @@ size_t ExpandLineEnd(unsigned char* text, size_t n) {
 }  // namespace
 
 bool RecordConverter::Convert(const unsigned char* text, size_t length, ByteBuffer* out,
-                              int64_t* records) {
+                              int64_t* records, const FilterMarks* marks) {
     // Enough for most texts at once; a text that needs more makes the buffer grow.
     if (!out->ReserveMore(MaxDecodedLength(length) + length / 16)) return false;
+    const auto* const chars = reinterpret_cast<const char*>(text);
+    if (marks == nullptr) {
+        if (!FindFilterMarks(chars, length, settings_.filter, &marks_)) return false;
+        marks = &marks_;
+    }
     const unsigned char* const end = text + length;
-    BufferRecordFilter filter(reinterpret_cast<const char*>(text), length, settings_.filter);
+    BufferRecordFilter filter(chars, *marks, settings_.filter);
     for (const unsigned char* record = text; record != end; ++*records)
         if (!ConvertRecord(&record, end, &filter, out)) return false;
     return true;

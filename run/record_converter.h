@@ -33,9 +33,11 @@ class RecordConverter {
     }
 
     // Converts the lines of `text` (whole lines; only the log's last may lack its LF, none holds
-    // a NUL) and appends what reaches the output to `out`. Adds the lines to *records. False
-    // when memory for the output runs out.
-    bool Convert(const unsigned char* text, size_t length, ByteBuffer* out, int64_t* records);
+    // a NUL) and appends what reaches the output to `out`. Adds the lines to *records. `marks`
+    // are the text's filter marks when they were found ahead (FindFilterMarks with this run's
+    // filter), else null. False when memory runs out.
+    bool Convert(const unsigned char* text, size_t length, ByteBuffer* out, int64_t* records,
+                 const FilterMarks* marks = nullptr);
 
   private:
     bool ConvertRecord(const unsigned char** record, const unsigned char* end,
@@ -43,4 +45,5 @@ class RecordConverter {
 
     RecordSettings settings_;
     DecodeContext context_;
+    FilterMarks marks_;  // of the text, when the caller has none
 };

@@ -1,6 +1,7 @@
 #include "run/record_filter.h"
 
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "decode/stop_search.h"
@@ -49,8 +50,7 @@ const FilterMarkers& MarkersFor(char filter) {
 }
 
 // Where a marker first stands whole in [from, end), or end. Every marker starting at `from` or
-// later has its rare byte there too, and the first rare byte that completes a marker lies in the
-// first record that holds one.
+// later has its rare byte there too.
 const char* FindMarker(const char* from, const char* end, const FilterMarkers& set) {
     const auto* const bytes = reinterpret_cast<const unsigned char*>(from);
     const auto* const stop = reinterpret_cast<const unsigned char*>(end);
@@ -76,12 +76,14 @@ int PassesRecordFilter(const char* record, size_t length, char filter) {
     return filter == kFilterHtmlOnly ? found : !found;
 }
 
-BufferRecordFilter::BufferRecordFilter(const char* text, size_t length, char filter)
-    : end_(text + length), htmlOnly_(filter == kFilterHtmlOnly), markers_(MarkersFor(filter)) {}
-
-int BufferRecordFilter::Passes(const char* record, size_t length) {
-    if (next_ == nullptr || next_ < record) next_ = FindMarker(record, end_, markers_);
-    // A marker holds no LF, so one that starts inside the record lies inside it.
-    const bool found = next_ < record + length;
-    return htmlOnly_ ? found : !found;
+bool FindFilterMarks(const char* text, size_t length, char filter, FilterMarks* marks) {
+    marks->clear();
+    const char* const end = text + length;
+    try {
+        for (const char* at = text; (at = FindMarker(at, end, MarkersFor(filter))) != end; ++at)
+            marks->push_back(static_cast<size_t>(at - text));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 constexpr char kFilterHtmlOnly = 'h';  // the filter byte that keeps page requests only
 
@@ -9,25 +10,32 @@ constexpr char kFilterHtmlOnly = 'h';  // the filter byte that keeps page reques
 // ("SEARCH /\x", "GET /NULL."). The markers are case-sensitive and may stand anywhere.
 int PassesRecordFilter(const char* record, size_t length, char filter);
 
-// The markers of a filter, and the rare bytes they are searched by.
-struct FilterMarkers;
+// Where the filter's markers start in a text of whole lines, in order: found in one pass over
+// the text, which can be made on another thread before the text is converted. Empty for most
+// texts, as worms are rare.
+// False when memory for them runs out.
+using FilterMarks = std::vector<size_t>;
+bool FindFilterMarks(const char* text, size_t length, char filter, FilterMarks* marks);
 
-// The same filter over a buffer of whole lines, asked record by record in their order. The
-// markers are searched through the buffer and the next place of one remembered, so a record
-// costs a comparison instead of searches of its own when markers are rare, as worms are. The
-// buffer must not change while it is in use.
+// The filter over a text of whole lines, asked record by record in their order, from the
+// text's marks.
 class BufferRecordFilter {
   public:
-    BufferRecordFilter(const char* text, size_t length, char filter);
+    BufferRecordFilter(const char* text, const FilterMarks& marks, char filter)
+        : text_(text), marks_(marks), htmlOnly_(filter == kFilterHtmlOnly) {}
 
-    // PassesRecordFilter for the record at `record` (inside the buffer, after the last asked).
-    int Passes(const char* record, size_t length);
+    // PassesRecordFilter for the record at `record` (inside the text, after the last asked).
+    int Passes(const char* record, size_t length) {
+        const auto offset = static_cast<size_t>(record - text_);
+        while (next_ < marks_.size() && marks_[next_] < offset) ++next_;
+        // A marker holds no LF, so one that starts inside the record lies inside it.
+        const bool found = next_ < marks_.size() && marks_[next_] < offset + length;
+        return htmlOnly_ ? found : !found;
+    }
 
   private:
-    const char* end_;
+    const char* text_;
+    const FilterMarks& marks_;
     bool htmlOnly_;
-    const FilterMarkers& markers_;
-    // Where a marker stands next, at or after the last record asked; end_ when nowhere, null
-    // before the first search.
-    const char* next_ = nullptr;
+    size_t next_ = 0;  // the first mark at or after the last record asked
 };

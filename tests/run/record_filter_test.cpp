@@ -69,7 +69,9 @@ TEST(RecordFilter, AgreesRecordByRecordOverABufferOfLines) {
     std::string buffer;
     for (const std::string& line : lines) buffer += line;
     for (const char filter : {'\0', 'h'}) {
-        BufferRecordFilter byBuffer(buffer.data(), buffer.size(), filter);
+        FilterMarks marks;
+        ASSERT_TRUE(FindFilterMarks(buffer.data(), buffer.size(), filter, &marks));
+        BufferRecordFilter byBuffer(buffer.data(), marks, filter);
         for (size_t at = 0; at < buffer.size();) {
             const size_t lf = buffer.find('\n', at);
             const size_t next = lf == std::string::npos ? buffer.size() : lf + 1;
