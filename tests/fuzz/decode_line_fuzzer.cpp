@@ -3,7 +3,8 @@
 // drops them), is the record, held in an exactly sized buffer so that a read past its end is
 // caught by AddressSanitizer, and decoded into a buffer of exactly MaxDecodedLength bytes so
 // that a write past it is caught too. A record of ASCII bytes, whose only non-ASCII bytes come
-// from escapes, must give text of the output encoding.
+// from escapes, must give text of the output encoding. Every way of the decoder's stop search
+// (each instruction set the processor has) must find what the scalar one finds in the record.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "decode/code_table.h"
 #include "decode/line_decoder.h"
 #include "decode/output_encoding.h"
+#include "decode/stop_search.h"
 
 namespace {
 
@@ -141,6 +143,25 @@ bool IsTextOf(const OutputEncoding& encoding, const CodeTable& table, const unsi
     return IsTableShiftJis(table, s, length);
 }
 
+// Searches the record from each place with every way, into an output of the record's size.
+void CheckStopSearches(const unsigned char* record, size_t length) {
+    constexpr StopBytes kStops = {{'%', '+', '\n', '\\'}};
+    const std::unique_ptr<unsigned char[]> out(new unsigned char[length]);
+    const std::unique_ptr<unsigned char[]> scalarOut(new unsigned char[length]);
+    const unsigned char* const end = record + length;
+    for (const unsigned char* from = record; from < end; from += 7) {
+        const unsigned char* const stop =
+            CopyUntilStopWith(StopSearch::kScalar, from, end, scalarOut.get(), kStops);
+        for (const StopSearch search : {StopSearch::kSse2, StopSearch::kAvx2}) {
+            if (!HasStopSearch(search)) continue;
+            if (CopyUntilStopWith(search, from, end, out.get(), kStops) != stop ||
+                std::memcmp(out.get(), scalarOut.get(), static_cast<size_t>(stop - from)) != 0 ||
+                FindStopWith(search, from, end, kStops) != stop)
+                Fail("a vector stop search differs from the scalar one", record, length);
+        }
+    }
+}
+
 size_t CountOf(const unsigned char* bytes, size_t length, unsigned char c) {
     size_t n = 0;
     for (size_t k = 0; k < length; ++k) n += bytes[k] == c;
@@ -166,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t room = MaxDecodedLength(length);
     const std::unique_ptr<unsigned char[]> out(new unsigned char[room]);
 
+    CheckStopSearches(record.get(), length);
     const int written = DecodeLine(record.get(), length, out.get(), &context);
     if (written < 0 || static_cast<size_t>(written) > room)
         Fail("the length returned is out of bounds", record.get(), length);
