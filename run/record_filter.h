@@ -11,9 +11,8 @@ constexpr char kFilterHtmlOnly = 'h';  // the filter byte that keeps page reques
 int PassesRecordFilter(const char* record, size_t length, char filter);
 
 // Where the filter's markers start in a text of whole lines, in order: found in one pass over
-// the text, which can be made on another thread before the text is converted. Empty for most
-// texts, as worms are rare.
-// False when memory for them runs out.
+// the text, which can be made on another thread before the text is converted. Few for the worm
+// filter, as worms are rare. False when memory for them runs out.
 using FilterMarks = std::vector<size_t>;
 bool FindFilterMarks(const char* text, size_t length, char filter, FilterMarks* marks);
 
