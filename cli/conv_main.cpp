@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/file_kind.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/progress_line.h"
@@ -164,17 +165,24 @@ CodeTableOwner LoadTable(const std::string& path) {
     return nullptr;
 }
 
-// A log open for reading, closed with it unless it is standard input.
+// A log open for reading, closed with it unless it is standard input. A log given by name
+// whose output is not named with -o must be a regular file: a FIFO planted among the logs of a
+// cron job would hang it, and /dev/stdin has no folder to write beside. Its open does not wait
+// for a FIFO's writer.
 class LogFile {
   public:
-    explicit LogFile(const std::string& argument)
+    LogFile(const std::string& argument, bool outputNamed)
         : fromStandardInput_(argument == kStandardStream),
           name_(fromStandardInput_ ? kStandardInput : argument) {
-        fd_ = fromStandardInput_ ? STDIN_FILENO : open(argument.c_str(), O_RDONLY | O_CLOEXEC);
+        const int wait = outputNamed ? 0 : O_NONBLOCK;
+        fd_ = fromStandardInput_ ? STDIN_FILENO
+                                 : open(argument.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | wait);
         if (fd_ < 0 || fstat(fd_, &info_) != 0)
             error_ = errno;
         else if (S_ISDIR(info_.st_mode))
             error_ = EISDIR;
+        else if (!fromStandardInput_ && !outputNamed && !S_ISREG(info_.st_mode))
+            notAFile_ = true;
     }
     ~LogFile() {
         if (fd_ >= 0 && !fromStandardInput_) close(fd_);
@@ -183,6 +191,8 @@ class LogFile {
     LogFile& operator=(const LogFile&) = delete;
 
     int Error() const { return error_; }
+    // A FIFO, a device or a terminal given by name without -o.
+    bool IsRefusedSpecialFile() const { return notAFile_; }
     int Fd() const { return fd_; }
     const struct stat& Info() const { return info_; }
     const std::string& Name() const { return name_; }
@@ -195,6 +205,7 @@ class LogFile {
     std::string name_;
     int fd_ = -1;
     int error_ = 0;
+    bool notAFile_ = false;
     struct stat info_ {};
 };
 
@@ -220,9 +231,13 @@ class Converter {
 
     // Converts one log named on the command line. False after saying why it failed.
     bool Convert(const std::string& argument) {
-        LogFile log(argument);
+        LogFile log(argument, !options_.output.empty());
         if (log.FromStandardInput() && closed_.input) return Fail(kStandardInput, kClosed);
         if (log.Error() != 0) return Fail(log.Name(), std::strerror(log.Error()));
+        if (log.IsRefusedSpecialFile())
+            return Fail(log.Name(), std::string("is ") + FileKindOf(log.Info().st_mode) +
+                                        ", not a regular file: name its output with -o, or "
+                                        "give it on standard input");
         SourceError sourceError;
         std::unique_ptr<LogSource> source = OpenLogSource(log.Fd(), &sourceError);
         if (!source) return Fail(log.Name(), Describe(sourceError));
@@ -312,14 +327,27 @@ class Converter {
 
     // Creates the output's temporary file. False after saying why it could not be made.
     bool CreateOutput(OutputFile* file, const Destination& to, const LogFile& log) const {
-        switch (file->Create(to.path, log.Info(), options_.force)) {
+        const OutputPlace place =
+            options_.output.empty() ? OutputPlace::kBesideLog : OutputPlace::kNamed;
+        switch (file->Create(to.path, place, log.Fd(), log.Info(), options_.force)) {
             case OutputFile::Created::kCreated:
                 return true;
             case OutputFile::Created::kReadOnly:
                 return Fail(to.name, "is read-only: not replaced without --force");
+            case OutputFile::Created::kLink:
+                return Fail(to.name,
+                            "is a symbolic link: not followed, and not replaced "
+                            "without --force");
+            case OutputFile::Created::kNotAFile:
+                return Fail(to.name, std::string("is ") + file->Existing() +
+                                         ", not a regular file: not written");
             case OutputFile::Created::kNoTemporary:
                 return Fail(to.name, "cannot create a file in the folder " +
                                          QuotedName(file->Folder()) + ": " + std::strerror(errno));
+            case OutputFile::Created::kAclNotHeld:
+                return Fail(log.Name(), "has an access ACL that a file in the folder " +
+                                            QuotedName(file->Folder()) +
+                                            " cannot hold: not converted");
             case OutputFile::Created::kFailed:
                 break;
         }

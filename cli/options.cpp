@@ -40,12 +40,15 @@ const char kConvUsage[] =
     "                        (default: one fewer than the CPUs, at least 1); the output is\n"
     "                        the same for every N\n"
     "      --pause MS        wait MS milliseconds after each record (default 0)\n"
-    "  -f, --force           replace a read-only output\n"
+    "  -f, --force           replace a read-only output, and a symbolic link at LOG.txt (the\n"
+    "                        link itself, never the file it points to)\n"
     "  -q, --quiet           report failures only (off a terminal, success is silent anyway)\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
     "-x and -u are off by default: the output is then byte for byte what marovane writes.\n"
+    "LOG.txt is only ever a regular file reached by its own name, with the log's owner and\n"
+    "readers; a LOG that is not a regular file needs -o.\n"
     "Exit status: 0 when every log was converted, 1 when a conversion failed, 2 for bad usage.\n";
 
 namespace {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -98,26 +99,43 @@ TEST_F(ConvCli, NeverWritesOverTheLog) {
     EXPECT_FALSE(HasTemporaryFiles());
 }
 
-TEST_F(ConvCli, ReplacesTheFileALinkPointsTo) {
+// An output named with -o is written where it points, as cp and tee write: the file a link
+// points to is replaced and the link stays; a FIFO is written as it is.
+TEST_F(ConvCli, WritesWhereANamedOutputPoints) {
     Write("access.log", kLog);
     Write("target.txt", "old");
-    ASSERT_EQ(symlink("target.txt", (dir_ + "/access.log.txt").c_str()), 0);
-    EXPECT_EQ(Run("access.log").status, 0);
+    ASSERT_EQ(symlink("target.txt", (dir_ + "/link.txt").c_str()), 0);
+    EXPECT_EQ(Run("-o link.txt access.log").status, 0);
     EXPECT_EQ(Read("target.txt"), kConverted);
     struct stat info;
-    ASSERT_EQ(lstat((dir_ + "/access.log.txt").c_str(), &info), 0);
+    ASSERT_EQ(lstat((dir_ + "/link.txt").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+    EXPECT_EQ(Shell("{ timeout 10 cat fifo > from_fifo & } && " MAROVANE_CONV
+                    " -o fifo access.log && wait"),
+              0);
+    EXPECT_EQ(Read("from_fifo"), kConverted);
+    EXPECT_FALSE(HasTemporaryFiles());
 }
 
 TEST_F(ConvCli, NamesEachFailureWithItsReasonAndGoesOn) {
     Write("access_log", "a\n");
     std::filesystem::create_directory(dir_ + "/adir");
+    ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
     const struct {
         std::string arguments;
         std::string message;
     } cases[] = {
         {"missing_log access_log", "marovane-conv: missing_log: No such file or directory\n"},
         {"adir", "marovane-conv: adir: Is a directory\n"},
+        // What has no folder to write beside, or would hang a cron job, needs -o.
+        {"/dev/null access_log",
+         "marovane-conv: /dev/null: is a character device, not a regular file: name its output "
+         "with -o, or give it on standard input\n"},
+        {"fifo access_log",
+         "marovane-conv: fifo: is a FIFO, not a regular file: name its output with -o, or give "
+         "it on standard input\n"},
         {"-o out.txt /proc/self/mem", "marovane-conv: /proc/self/mem: Input/output error\n"},
         {"-o /dev/full access_log", "marovane-conv: /dev/full: No space left on device\n"},
         {"-o nofolder/out.txt access_log",
@@ -140,29 +158,34 @@ TEST_F(ConvCli, NamesEachFailureWithItsReasonAndGoesOn) {
     EXPECT_FALSE(HasTemporaryFiles());
 }
 
+// Every signal that ends a program without a crash removes the temporary file and ends the
+// program as the signal would, so that a shell loop still stops.
 TEST_F(ConvCli, AnInterruptedRunLeavesTheEarlierOutputAsItWas) {
     std::string log;
     for (int k = 0; k < 50; ++k) log += "GET /a.html HTTP/1.1\n";
     Write("access_log", log);
     Write("access_log.txt", "earlier");
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
+                             SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF}) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ASSERT_EQ(chdir(dir_.c_str()), 0);
+            if (chdir(dir_.c_str()) != 0) _exit(126);
             execl(MAROVANE_CONV, MAROVANE_CONV, "--pause", "100", "-j", "1", "access_log",
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!HasTemporaryFiles() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         // Named after its output, so that one left by a SIGKILL says what it was for.
-        EXPECT_EQ(TemporaryFile().rfind(".access_log.txt.", 0), 0u) << TemporaryFile();
+        ASSERT_EQ(TemporaryFile().rfind(".access_log.txt.", 0), 0u) << TemporaryFile();
         kill(child, signal);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
         EXPECT_EQ(Read("access_log.txt"), "earlier");
-        EXPECT_FALSE(HasTemporaryFiles());
+        EXPECT_FALSE(HasTemporaryFiles()) << strsignal(signal);
     }
 }
 

@@ -1,6 +1,7 @@
 // The real marovane-conv and the files it writes: who may read them, whose they stay, which it
 // will not replace, and logs that change while they are read.
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,6 +32,11 @@ class ConvOutput : public ConvCli {
     }
     void SetMode(const std::string& name, mode_t mode) const {
         ASSERT_EQ(chmod(PathOf(name).c_str(), mode), 0) << name;
+    }
+    // Runs a shell command in the temporary folder as the user nobody; its exit status.
+    int AsOtherUser(const std::string& command) const {
+        return Shell("setpriv --reuid=nobody --regid=nogroup --clear-groups sh -c '" + command +
+                     "' 2>/dev/null");
     }
 };
 
@@ -64,34 +70,136 @@ TEST_F(ConvOutput, GivesANewOutputTheLogsGroup) {
     EXPECT_EQ(ModeOf(output), 0640u);
 }
 
-TEST_F(ConvOutput, ReplacesAnOutputKeepingItsModeWithoutSpecialBits) {
+// Nothing of an earlier output is carried over: not its mode, nor its special bits.
+TEST_F(ConvOutput, ReplacesAnOutputWithTheLogsReadersOnly) {
     Write("access.log", kLog);
-    const struct {
-        mode_t before;
-        mode_t after;
-    } cases[] = {{06777, 0777}, {01644, 0644}, {0600, 0600}, {0660, 0660}};
-    for (const auto& c : cases) {
+    SetMode("access.log", 0640);
+    for (const mode_t before : {06777, 01644, 0600, 0666}) {
         Write("access.log.txt", "earlier");
-        SetMode("access.log.txt", c.before);
-        EXPECT_EQ(Run("access.log").status, 0) << std::oct << c.before;
+        SetMode("access.log.txt", before);
+        EXPECT_EQ(Shell("umask 022 && " MAROVANE_CONV " access.log"), 0) << std::oct << before;
         EXPECT_EQ(Read("access.log.txt"), kConverted);
-        EXPECT_EQ(ModeOf(StatOf("access.log.txt")), c.after) << std::oct << c.before;
+        EXPECT_EQ(ModeOf(StatOf("access.log.txt")), 0640u) << std::oct << before;
     }
 }
 
-// Root converting a user's log keeps that user's output theirs, so they can still read it.
-TEST_F(ConvOutput, ReplacesAnOutputKeepingItsOwnerAndGroup) {
-    if (!IsRoot()) GTEST_SKIP() << "only root may replace another user's file with one of theirs";
-    Write("access.log", kLog);
-    Write("access.log.txt", "earlier");
-    ASSERT_EQ(chown(PathOf("access.log.txt").c_str(), kOtherUser, kOtherGroup), 0);
-    SetMode("access.log.txt", 0600);
-    EXPECT_EQ(Run("access.log").status, 0);
-    const struct stat output = StatOf("access.log.txt");
-    EXPECT_EQ(output.st_uid, kOtherUser);
-    EXPECT_EQ(output.st_gid, kOtherGroup);
-    EXPECT_EQ(ModeOf(output), 0600u);
-    EXPECT_EQ(Read("access.log.txt"), kConverted);
+// Another user who planted LOG.txt in a shared folder gets nothing of the log: root's output is
+// the log's owner's, with the log's group, and replaces the planted file's entry. The same holds
+// for a log that is a link to a file only root may read.
+TEST_F(ConvOutput, GivesTheOutputTheLogsOwnerNotAPlantedOnes) {
+    if (!IsRoot()) GTEST_SKIP() << "only root converts another user's files";
+    SetMode(".", 01777);
+    Write("secret.log", kLog);
+    const struct group* adm = getgrnam("adm");  // a group nobody is not in
+    ASSERT_NE(adm, nullptr);
+    ASSERT_EQ(chown(PathOf("secret.log").c_str(), 0, adm->gr_gid), 0);
+    SetMode("secret.log", 0640);
+    ASSERT_EQ(mkdir(PathOf("rootonly").c_str(), 0700), 0);
+    Write("rootonly/shadow", kLog);
+    SetMode("rootonly/shadow", 0600);
+    ASSERT_EQ(symlink("rootonly/shadow", PathOf("b.log").c_str()), 0);
+    const struct {
+        const char* log;
+        gid_t group;
+        mode_t mode;
+    } cases[] = {{"secret.log", adm->gr_gid, 0640}, {"b.log", 0, 0600}};
+    for (const auto& c : cases) {
+        const std::string output = std::string(c.log) + ".txt";
+        ASSERT_EQ(AsOtherUser("touch " + output + " && chmod 666 " + output), 0);
+        ASSERT_EQ(Shell("umask 022 && " MAROVANE_CONV " " + std::string(c.log)), 0) << c.log;
+        const struct stat info = StatOf(output);
+        EXPECT_EQ(info.st_uid, 0u) << c.log;
+        EXPECT_EQ(info.st_gid, c.group) << c.log;
+        EXPECT_EQ(ModeOf(info), c.mode) << c.log;
+        EXPECT_NE(AsOtherUser("cat " + output), 0) << c.log;
+        EXPECT_EQ(Read(output), kConverted);
+    }
+}
+
+// A user converting a log of theirs keeps the output theirs, with the log's readers.
+TEST_F(ConvOutput, GivesAUsersOutputTheirOwnLogsReaders) {
+    if (!IsRoot()) GTEST_SKIP() << "needs root to act as another user";
+    SetMode(".", 01777);
+    ASSERT_EQ(AsOtherUser("echo GET /a > own.log && chmod 604 own.log && umask 022 && " +
+                          std::string(MAROVANE_CONV) + " own.log"),
+              0);
+    const struct stat info = StatOf("own.log.txt");
+    EXPECT_EQ(info.st_uid, kOtherUser);
+    EXPECT_EQ(ModeOf(info), 0604u);
+    // An output named with -o is the caller's, group too; the log's group may not read it, so
+    // neither may the others, lest they be in that group.
+    ASSERT_EQ(Shell("umask 022 && " MAROVANE_CONV " -o named.txt own.log"), 0);
+    EXPECT_EQ(StatOf("named.txt").st_uid, 0u);
+    EXPECT_EQ(ModeOf(StatOf("named.txt")), 0600u);
+}
+
+// ACLs limit the output as they limit the log: a user the log's ACL shuts out cannot read the
+// output, one it lets in can, and the folder's default ACL adds no one.
+TEST_F(ConvOutput, GivesTheOutputTheLogsAcl) {
+    if (!IsRoot()) GTEST_SKIP() << "needs root to act as another user";
+    if (Shell("command -v setfacl >/dev/null") != 0) GTEST_SKIP() << "setfacl is missing";
+    SetMode(".", 0755);
+    ASSERT_EQ(mkdir(PathOf("shared").c_str(), 0755), 0);
+    ASSERT_EQ(Shell("setfacl -d -m u:nobody:r shared"), 0);
+    const struct {
+        const char* log;
+        mode_t mode;
+        const char* acl;  // set after the log was written
+        bool otherReads;
+    } cases[] = {{"denied.log", 0644, "setfacl -m u:nobody:--- denied.log", false},
+                 {"allowed.log", 0600, "setfacl -m u:nobody:r allowed.log", true},
+                 {"shared/plain.log", 0640, "setfacl -b shared/plain.log", false}};
+    for (const auto& c : cases) {
+        Write(c.log, kLog);
+        SetMode(c.log, c.mode);
+        ASSERT_EQ(Shell(c.acl), 0) << c.log;
+        ASSERT_EQ(Shell("umask 022 && " MAROVANE_CONV " " + std::string(c.log)), 0) << c.log;
+        const std::string output = std::string(c.log) + ".txt";
+        EXPECT_EQ(AsOtherUser("cat " + std::string(c.log) + " >/dev/null") == 0, c.otherReads);
+        EXPECT_EQ(AsOtherUser("cat " + output + " >/dev/null") == 0, c.otherReads) << c.log;
+        EXPECT_EQ(ModeOf(StatOf(output)) & 0022, 0u) << c.log;
+    }
+}
+
+// What another user may plant at LOG.txt in a folder they may write: the conversion neither
+// follows a link nor writes a FIFO, and --force replaces a link's own entry, never what it
+// points to. Root and an ordinary user alike.
+TEST_F(ConvOutput, NeverWritesThroughWhatIsPlantedAtTheOutputsName) {
+    const std::string link = "is a symbolic link: not followed, and not replaced without --force";
+    const struct {
+        const char* plant;
+        std::string message;
+        bool forceReplaces;
+    } cases[] = {{"ln -s target a.log.txt", link, true},
+                 {"ln -s /dev/null a.log.txt", link, true},
+                 {"ln -s nowhere a.log.txt", link, true},
+                 {"mkfifo a.log.txt", "is a FIFO, not a regular file: not written", false},
+                 {"mkdir a.log.txt", "is a folder, not a regular file: not written", false}};
+    SetMode(".", 01777);
+    Write("a.log", kLog);
+    SetMode("a.log", 0644);
+    for (const bool other : {false, true}) {
+        if (other && !IsRoot()) continue;
+        const auto as = [&](const std::string& command) {
+            return other ? AsOtherUser(command) : Shell(command);
+        };
+        const std::string conv = std::string("timeout 10 ") + MAROVANE_CONV;
+        for (const auto& c : cases) {
+            ASSERT_EQ(Shell("rm -rf a.log.txt .err && echo kept > target && chmod 666 target"), 0);
+            ASSERT_EQ(as(c.plant), 0) << c.plant;
+            EXPECT_EQ(as(conv + " a.log 2>.err"), 1) << c.plant << " other " << other;
+            EXPECT_EQ(Read(".err"), "marovane-conv: a.log.txt: " + c.message + "\n") << c.plant;
+            EXPECT_EQ(as(conv + " -f a.log 2>.err"), c.forceReplaces ? 0 : 1) << c.plant;
+            struct stat info {};
+            ASSERT_EQ(lstat(PathOf("a.log.txt").c_str(), &info), 0);
+            EXPECT_EQ(S_ISREG(info.st_mode), c.forceReplaces) << c.plant;
+            if (c.forceReplaces) {
+                EXPECT_EQ(Read("a.log.txt"), kConverted) << c.plant;
+            }
+            EXPECT_EQ(Read("target"), "kept\n") << c.plant;
+            EXPECT_FALSE(HasTemporaryFiles()) << c.plant;
+        }
+    }
 }
 
 TEST_F(ConvOutput, KeepsAReadOnlyOutputUnlessForced) {
@@ -103,10 +211,12 @@ TEST_F(ConvOutput, KeepsAReadOnlyOutputUnlessForced) {
     EXPECT_EQ(refused.err,
               "marovane-conv: access.log.txt: is read-only: not replaced without --force\n");
     EXPECT_EQ(Read("access.log.txt"), "kept");
+    SetMode("access.log", 0600);
     for (const char* force : {"-f", "--force"}) {
+        SetMode("access.log.txt", 0444);
         EXPECT_EQ(Run(std::string(force) + " access.log").status, 0) << force;
         EXPECT_EQ(Read("access.log.txt"), kConverted) << force;
-        EXPECT_EQ(ModeOf(StatOf("access.log.txt")), 0444u) << force;
+        EXPECT_EQ(ModeOf(StatOf("access.log.txt")), 0600u) << force;  // the log's, not the old
     }
     EXPECT_FALSE(HasTemporaryFiles());
 }
