@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/output_readers.h"
+#include "platform/system/output_readers.h"
 
 // Where an output's name came from, which decides what may stand at that name.
 enum class OutputPlace {

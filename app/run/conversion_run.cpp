@@ -8,6 +8,7 @@
 #include "app/run/run_messages.h"
 #include "app/run/run_names.h"
 #include "app/run/status_texts.h"
+#include "platform/system/beside_log_output.h"
 #include "platform/system/code_page.h"
 #include "platform/system/path_mapping.h"
 #include "run/code_table_loader.h"
@@ -136,8 +137,24 @@ bool ConversionRun::OpenOutput(const char* outputName) {
     outputName_ = override.empty() ? outputName : DisplayName(override);
     if (override.empty() && !MapNewFilePath(outputName, &path))
         return Fail(kTextNameNotConvertible, outputName);
-    if (!output_->Create(path.c_str())) return Fail(kTextOutputOpenFailed, outputName_);
-    return true;
+    if (!override.empty())
+        return output_->Create(path.c_str()) || Fail(kTextOutputOpenFailed, outputName_);
+    // Beside the log, in a folder others may write: never through a link, never a FIFO.
+    const BesideLogOutput opened = OpenOutputBesideLog(path.c_str(), input_->Fd(), input_->Info());
+    switch (opened.opened) {
+        case BesideLogOpened::kOpened:
+            output_->Adopt(opened.fd);
+            return true;
+        case BesideLogOpened::kLink:
+            return Fail(kTextOutputIsLink, outputName_);
+        case BesideLogOpened::kNotAFile:
+            return Fail(kTextOutputNotAFile, outputName_);
+        case BesideLogOpened::kAclNotHeld:
+            return Fail(kTextOutputAclNotHeld, outputName_);
+        case BesideLogOpened::kFailed:
+            break;
+    }
+    return Fail(kTextOutputOpenFailed, outputName_);
 }
 
 // A record is a whole line, however long: a line that goes on past the block read is carried

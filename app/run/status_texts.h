@@ -16,5 +16,8 @@ extern const char kTextTableShort[];
 extern const char kTextTableDamaged[];  // "%s" the table, "%d" its first bad record
 extern const char kTextLogOpenFailed[];
 extern const char kTextOutputOpenFailed[];
+extern const char kTextOutputIsLink[];
+extern const char kTextOutputNotAFile[];
+extern const char kTextOutputAclNotHeld[];
 extern const char kTextLogReadFailed[];
 extern const char kTextOutputWriteFailed[];

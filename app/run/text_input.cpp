@@ -19,6 +19,7 @@ bool TextInput::Open(const char* path) {
     error_ = 0;
     raw_ = 0;
     size_ = RegularFileSize(fd);
+    if (fstat(fd, &info_) != 0) info_ = {};
     scanner_ = TextScanner();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -18,6 +20,9 @@ class TextInput {
     bool Open(const char* path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    // What fstat said of the file when it was opened.
+    const struct stat& Info() const { return info_; }
 
     // The text ready to read, refilling the buffer when it is empty; *available is never 0 when
     // the result is not null. Null at the end of the input and after a read error (Failed()).
@@ -41,6 +46,7 @@ class TextInput {
     int error_ = 0;
     int64_t raw_ = 0;
     int64_t size_ = -1;
+    struct stat info_ {};
     TextScanner scanner_;
     unsigned char buffer_[kBufferSize + 1];  // and a byte the scanner holds back
     size_t begin_ = 0;

@@ -73,6 +73,11 @@ bool FileOutput::Create(const char* path) {
     return true;
 }
 
+void FileOutput::Adopt(int fd) {
+    Close();
+    Attach(fd, true);
+}
+
 void FileOutput::OpenStandardOutput() {
     Close();
     Attach(STDOUT_FILENO, false);

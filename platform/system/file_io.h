@@ -35,6 +35,8 @@ class FileOutput {
 
     // Creates a file of this system, or empties it when it exists. False with errno set.
     bool Create(const char* path);
+    // Writes to a file opened elsewhere, which Close closes.
+    void Adopt(int fd);
     // Writes to standard output instead of a file; it is not closed by Close.
     void OpenStandardOutput();
     bool IsOpen() const { return fd_ >= 0; }

@@ -1,5 +1,8 @@
 // Status texts here are CP932 literals: this file is compiled with -fexec-charset=CP932.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -233,6 +236,40 @@ TEST_F(RunFailure, OutputFolderThatDoesNotExist) {
     WriteFile("access_log", "a\n");
     run_.options.outputPath = dir_ + "/missing/out.txt";
     ExpectFailure("出力ファイル " + dir_ + "/missing/out.txt を作成できませんでした。");
+}
+
+// The output beside the log, in a folder others may write, is never reached through a link
+// nor written to a FIFO: the run ends naming what stands there, and that is left as it was.
+TEST_F(RunFailure, NeverWritesThroughWhatIsPlantedAtTheOutputsName) {
+    WriteFile("access_log", "a\n");
+    WriteFile("target", "kept");
+    const struct {
+        const char* plant;
+        const char* text;
+    } cases[] = {{"ln -s target access_log.txt", " はシンボリックリンクなので書き込みません。"},
+                 {"ln -s /dev/null access_log.txt", " はシンボリックリンクなので書き込みません。"},
+                 {"mkfifo access_log.txt", " は通常のファイルではないので書き込みません。"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(std::system(("cd '" + dir_ + "' && rm -f access_log.txt && " + c.plant).c_str()),
+                  0);
+        ExpectFailure("出力ファイル " + LogName("access_log.txt") + c.text);
+        EXPECT_EQ(ReadFile("target"), "kept");
+    }
+}
+
+// An earlier output gives the new one nothing: not its mode, nor a reader of its own.
+TEST_F(RunFixture, GivesTheOutputTheLogsReadersOnly) {
+    const std::string log = WriteFile("access_log", "a\n");
+    const std::string output = WriteFile("access_log.txt", "earlier");
+    ASSERT_EQ(chmod(log.c_str(), 0640), 0);
+    ASSERT_EQ(chmod(output.c_str(), 0666), 0);
+    const mode_t mask = umask(022);
+    Convert();
+    umask(mask);
+    EXPECT_EQ(ReadFile("access_log.txt"), "a\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(output.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 TEST_F(RunFailure, FullDiskKeepsWhatWasWrittenAndSaysSo) {

@@ -1,4 +1,4 @@
-#include "cli/output_readers.h"
+#include "platform/system/output_readers.h"
 
 #include <acl/libacl.h>
 #include <sys/acl.h>
