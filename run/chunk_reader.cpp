@@ -24,7 +24,7 @@ ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
 // or the log ends.
 ChunkReader::Step ChunkReader::Fill(ByteBuffer* text) {
     for (;;) {
-        while (!ended_ && text->Length() + scanner_.Held() < text->Capacity()) {
+        while (!ended_ && text->Length() + text_.Held() < text->Capacity()) {
             if (!ReadBlock(text)) return KeepWholeLinesOnFailure(text);
             if (!ended_ && source_.InputPaused() && std::memchr(text->Data(), '\n', text->Length()))
                 return CutAtLastLine(text);
@@ -35,17 +35,12 @@ ChunkReader::Step ChunkReader::Fill(ByteBuffer* text) {
     }
 }
 
-// Reads what fits after the text and scans it in place, behind a byte the scanner holds.
+// Reads what fits after the text, as text.
 bool ChunkReader::ReadBlock(ByteBuffer* text) {
-    unsigned char* const to = text->End();
-    unsigned char* const raw = to + scanner_.Held();
-    const size_t room = text->Capacity() - text->Length() - scanner_.Held();
-    const ssize_t got = source_.Read(raw, room);
+    const ssize_t got = text_.Read(text->End(), text->Capacity() - text->Length());
     if (got < 0) return false;
-    ended_ = got == 0;
-    const size_t scanned =
-        ended_ ? scanner_.Finish(to) : scanner_.Scan(raw, static_cast<size_t>(got), to);
-    text->SetLength(text->Length() + scanned);
+    ended_ = text_.Ended();
+    text->SetLength(text->Length() + static_cast<size_t>(got));
     return true;
 }
 

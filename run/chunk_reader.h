@@ -5,8 +5,8 @@
 
 #include "run/byte_buffer.h"
 #include "run/log_source.h"
+#include "run/log_text.h"
 #include "run/record_filter.h"
-#include "run/text_scanner.h"
 
 // A piece of a log's text that holds whole lines (only the log's last may lack its line end),
 // and what it converts to. Chunks are converted independently of one another.
@@ -51,7 +51,7 @@ class ChunkReader {
 
     LogSource& source_;
     size_t chunkBytes_;
-    TextScanner scanner_;
+    LogText text_{source_};
     ByteBuffer carry_;  // the start of a line the last chunk cut off
     bool ended_ = false;
     bool failed_ = false;

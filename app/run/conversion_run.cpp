@@ -1,10 +1,13 @@
 #include "app/run/conversion_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
 #include "app/run/count_format.h"
-#include "app/run/record_reader.h"
 #include "app/run/run_messages.h"
 #include "app/run/run_names.h"
 #include "app/run/status_texts.h"
@@ -51,7 +54,9 @@ bool ConversionRun::FailWithText(const char* text) {
 void ConversionRun::Release() {
     if (output_) output_->Close();
     output_.reset();
-    input_.reset();
+    reader_.reset();
+    source_.reset();
+    logFd_.Reset();
     converter_.reset();
     table_.reset();
     record_ = ByteBuffer();
@@ -119,14 +124,21 @@ void ConversionRun::OpenFiles() {
     if (OpenLog(names.szLog) && OpenOutput(names.szOutput)) host_.PostRunMessage(UM_NEXT_RECORD);
 }
 
+// The log is read through its format (a gzip, xz, bzip2 or zstd log is read decompressed), as
+// marovane-conv reads it.
 bool ConversionRun::OpenLog(const char* logName) {
-    input_.reset(new (std::nothrow) TextInput);
-    if (!input_) return Fail(kTextNoMemory, "");
     logName_ = logName;
     std::string path;
     if (!MapPath(logName, &path)) return Fail(kTextNameNotConvertible, logName);
-    if (!input_->Open(path.c_str())) return Fail(kTextLogOpenFailed, logName);
-    return true;
+    logFd_.Reset(OpenRetrying(path.c_str(), O_RDONLY));
+    if (!logFd_.IsOpen() || fstat(logFd_.Get(), &logInfo_) != 0)
+        return Fail(kTextLogOpenFailed, logName);
+    SourceError error;
+    source_ = OpenLogSource(logFd_.Get(), &error);
+    if (!source_)
+        return error.errnum == ENOMEM ? Fail(kTextNoMemory, "") : Fail(kTextLogOpenFailed, logName);
+    reader_.reset(new (std::nothrow) RecordReader(*source_));
+    return reader_ || Fail(kTextNoMemory, "");
 }
 
 bool ConversionRun::OpenOutput(const char* outputName) {
@@ -140,7 +152,7 @@ bool ConversionRun::OpenOutput(const char* outputName) {
     if (!override.empty())
         return output_->Create(path.c_str()) || Fail(kTextOutputOpenFailed, outputName_);
     // Beside the log, in a folder others may write: never through a link, never a FIFO.
-    const BesideLogOutput opened = OpenOutputBesideLog(path.c_str(), input_->Fd(), input_->Info());
+    const BesideLogOutput opened = OpenOutputBesideLog(path.c_str(), logFd_.Get(), logInfo_);
     switch (opened.opened) {
         case BesideLogOpened::kOpened:
             output_->Adopt(opened.fd);
@@ -160,7 +172,7 @@ bool ConversionRun::OpenOutput(const char* outputName) {
 // A record is a whole line, however long: a line that goes on past the block read is carried
 // on by the next message, so the window keeps answering while a very long line comes in.
 void ConversionRun::NextRecord() {
-    switch (ReadRecordBlock(*input_, &record_)) {
+    switch (reader_->Next(&record_)) {
         case RecordStep::kPartial:
             host_.PostRunMessage(UM_NEXT_RECORD);
             return;
@@ -221,6 +233,7 @@ void ConversionRun::Finish() {
 }
 
 RunProgress ConversionRun::Progress() const {
-    if (!input_) return {recordCounter_, 0, -1};
-    return {recordCounter_, input_->BytesRead(), input_->Size()};
+    if (!reader_) return {recordCounter_, 0, -1};
+    return {recordCounter_, reader_->BytesTaken(),
+            S_ISREG(logInfo_.st_mode) ? logInfo_.st_size : -1};
 }

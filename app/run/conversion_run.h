@@ -1,19 +1,23 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/run/run_options.h"
-#include "app/run/text_input.h"
 #include "app/run_settings.h"
 #include "decode/code_table.h"
 #include "platform/framework/win_types.h"
 #include "platform/system/file_io.h"
+#include "platform/system/unique_fd.h"
 #include "run/byte_buffer.h"
 #include "run/code_table_loader.h"
+#include "run/log_source.h"
 #include "run/record_converter.h"
+#include "run/record_reader.h"
 
 // Where a run stands, for a progress report.
 struct RunProgress {
@@ -71,7 +75,10 @@ class ConversionRun {
     RunSettings settings_{};
     CodeTableOwner table_;
     std::unique_ptr<RecordConverter> converter_;
-    std::unique_ptr<TextInput> input_;
+    UniqueFd logFd_;
+    struct stat logInfo_ {};
+    std::unique_ptr<LogSource> source_;  // the log read through its format
+    std::unique_ptr<RecordReader> reader_;
     std::unique_ptr<FileOutput> output_;
     ByteBuffer record_;
     ByteBuffer decoded_;

@@ -7,38 +7,19 @@
 #include <string>
 
 #include "platform/system/output_readers.h"
+#include "platform/system/unique_fd.h"
 
 namespace {
 
 constexpr mode_t kPrivateMode = 0600;  // no one else reads it until its readers are given
 constexpr int kWriteFlags = O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
 
-// Closes a descriptor on every way out but the one that hands it on.
-class FdOwner {
-  public:
-    explicit FdOwner(int fd) : fd_(fd) {}
-    ~FdOwner() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FdOwner(const FdOwner&) = delete;
-    FdOwner& operator=(const FdOwner&) = delete;
-    int Get() const { return fd_; }
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
-
 BesideLogOutput Failed() { return {BesideLogOpened::kFailed, -1, 0}; }
 
 // Empties the process's own output, opened without following a link or waiting for a FIFO's
 // reader; something swapped in since it was looked at is refused.
 int OpenOwnOutput(int folder, const char* name, const struct stat& seen) {
-    FdOwner fd(openat(folder, name, kWriteFlags | O_NONBLOCK));
+    UniqueFd fd(openat(folder, name, kWriteFlags | O_NONBLOCK));
     struct stat now;
     if (fd.Get() < 0 || fstat(fd.Get(), &now) != 0) return -1;
     if (!S_ISREG(now.st_mode) || now.st_ino != seen.st_ino || now.st_dev != seen.st_dev) {
@@ -61,7 +42,7 @@ BesideLogOutput OpenOutputBesideLog(const char* path, int logFd, const struct st
                                    : slash == 0               ? "/"
                                                               : whole.substr(0, slash);
     const std::string name = whole.substr(slash == std::string::npos ? 0 : slash + 1);
-    const FdOwner folder(open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd folder(open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0) return Failed();
 
     struct stat existing;
@@ -73,7 +54,7 @@ BesideLogOutput OpenOutputBesideLog(const char* path, int logFd, const struct st
 
     const bool own = exists && existing.st_uid == geteuid();
     if (exists && !own && unlinkat(folder.Get(), name.c_str(), 0) != 0) return Failed();
-    FdOwner out(
+    UniqueFd out(
         own ? OpenOwnOutput(folder.Get(), name.c_str(), existing)
             : openat(folder.Get(), name.c_str(), kWriteFlags | O_CREAT | O_EXCL, kPrivateMode));
     if (out.Get() < 0) return Failed();

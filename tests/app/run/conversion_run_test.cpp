@@ -155,6 +155,15 @@ TEST_F(RunFixture, DropsNulBytesInsteadOfCuttingRecords) {
     EXPECT_EQ(run_.Progress().records, 2);
 }
 
+// A compressed log is read decompressed, whatever its name, as marovane-conv reads it.
+TEST_F(RunFixture, ReadsACompressedLog) {
+    const std::string log = WriteFile("plain", "GET /a?q=%E3%81%82 HTTP/1.1\r\nGET /b HTTP/1.1\n");
+    ASSERT_EQ(std::system(("gzip -c '" + log + "' > '" + dir_ + "/access_log'").c_str()), 0);
+    Convert();
+    EXPECT_EQ(run_.Outcome(), RunOutcome::kSucceeded) << host_.status;
+    EXPECT_EQ(ReadFile("access_log.txt"), "GET /a?q=\x82\xA0 HTTP/1.1\r\nGET /b HTTP/1.1\r\n");
+}
+
 TEST_F(RunFixture, ClearsWhatTheLongerRecordBeforeLeft) {
     // A short record after a long one must not see the long one's tail through the decoder.
     EXPECT_EQ(ConvertLog("q=%E3%81%82%E3%81%84%E3%81%86\nq=%E3%81\n"),
