@@ -22,6 +22,7 @@
 #include "cli/progress_line.h"
 #include "cli/quoted_name.h"
 #include "decode/code_table.h"
+#include "platform/system/file_io.h"
 #include "res/license.h"
 #include "res/version.h"
 #include "run/batch_engine.h"
@@ -176,7 +177,7 @@ class LogFile {
           name_(fromStandardInput_ ? kStandardInput : argument) {
         const int wait = outputNamed ? 0 : O_NONBLOCK;
         fd_ = fromStandardInput_ ? STDIN_FILENO
-                                 : open(argument.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | wait);
+                                 : OpenRetrying(argument.c_str(), O_RDONLY | O_NOCTTY | wait);
         if (fd_ < 0 || fstat(fd_, &info_) != 0)
             error_ = errno;
         else if (S_ISDIR(info_.st_mode))

@@ -11,6 +11,7 @@
 #include "platform/framework/prompt.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/win_app.h"
+#include "platform/system/file_io.h"
 #include "platform/system/path_mapping.h"
 #include "platform/terminal/screen.h"
 
@@ -42,7 +43,7 @@ BOOL CDocument::OnNewDocument() {
 BOOL CDocument::OnOpenDocument(const char* pathName) {
     std::string path;
     if (!MapPath(pathName, &path)) return FALSE;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY);
     if (fd < 0) return FALSE;
     close(fd);
     DeleteContents();
@@ -56,7 +57,7 @@ BOOL CDocument::OnSaveDocument(const char* pathName) {
     std::string path;
     if (!MapPath(pathName, &path)) return FALSE;
     // O_EXCL: a file that exists is never emptied or replaced.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, kNewFileMode);
     if (fd < 0) return FALSE;
     CArchive storing(true);
     Serialize(storing);

@@ -8,12 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new file
-
-}  // namespace
-
 int OpenRetrying(const char* path, int flags, mode_t mode) {
     int fd;
     do fd = open(path, flags | O_CLOEXEC, mode);

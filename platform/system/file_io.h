@@ -8,6 +8,9 @@
 // Files on POSIX descriptors. Opening takes no lock, so other readers and writers are never
 // shut out; reads and writes go on after a signal interrupts them (a FIFO can block in either).
 
+// The mode a new file is made with, narrowed by the umask, as for any new file.
+constexpr mode_t kNewFileMode = 0666;
+
 // open() again while a signal interrupts it; O_CLOEXEC is added. -1 with errno on failure.
 int OpenRetrying(const char* path, int flags, mode_t mode = 0);
 

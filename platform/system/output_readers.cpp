@@ -7,9 +7,10 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/system/file_io.h"
+
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new file
 constexpr uid_t kSameOwner = static_cast<uid_t>(-1);
 
 struct AclFree {
