@@ -68,7 +68,7 @@ bench-conv: configure
 	./bench/compare_conv.sh $(BENCH_CONV_SIZES)
 
 # The fuzz targets, each with its seed corpus in tests/fuzz/corpus/<name>.
-FUZZ_TARGETS = decode_line batch_engine terminal_input code_table
+FUZZ_TARGETS = decode_line batch_engine terminal_input code_table compressed_log
 FUZZ_TARGET ?= $(FUZZ_TARGETS)
 
 # Long fuzzing runs, one target after the other (FUZZ_SECONDS each), each over a working copy

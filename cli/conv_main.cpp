@@ -66,11 +66,19 @@ const char* CompressedSuffix(LogFormat format) {
             return ".bz2";
         case LogFormat::kZstd:
             return ".zst";
+        case LogFormat::kLzma:
+            return ".lzma";
         case LogFormat::kPlain:
         case LogFormat::kUnread:
             break;
     }
     return "";
+}
+
+// What a log's name says it is stored as, for a format that nothing else tells: lzma alone has no
+// signature, and its own tool goes by the suffix too.
+LogFormat FormatByName(const std::string& log) {
+    return EndsWith(log, CompressedSuffix(LogFormat::kLzma)) ? LogFormat::kLzma : LogFormat::kPlain;
 }
 
 // LOG.txt beside LOG; a compressed log's suffix gives way to it (access.log.2.gz:
@@ -240,7 +248,8 @@ class Converter {
                                         ", not a regular file: name its output with -o, or "
                                         "give it on standard input");
         SourceError sourceError;
-        std::unique_ptr<LogSource> source = OpenLogSource(log.Fd(), &sourceError);
+        std::unique_ptr<LogSource> source =
+            OpenLogSource(log.Fd(), &sourceError, FormatByName(log.Name()));
         if (!source) return Fail(log.Name(), Describe(sourceError));
 
         const Destination to = DestinationOf(log, argument, source->Format());
@@ -261,14 +270,14 @@ class Converter {
             *source, outFd, settings_, table_, BatchShape{jobs_},
             [&progress](int64_t records, int64_t bytes) { progress.Update(records, bytes); });
         progress.Finish("");
-        // A compressed log cut short still gives every whole record before the cut.
-        const bool cut =
-            outcome.failure == BatchOutcome::Failure::kRead && outcome.readError.truncated;
+        // A compressed log cut short or damaged still gives every whole record before the fault.
+        const bool salvaged =
+            outcome.failure == BatchOutcome::Failure::kRead && outcome.readError.Salvaged();
         switch (outcome.failure) {
             case BatchOutcome::Failure::kNone:
                 break;
             case BatchOutcome::Failure::kRead:
-                if (cut) break;
+                if (salvaged) break;
                 return Fail(log.Name(), Describe(outcome.readError));
             case BatchOutcome::Failure::kWrite:
                 return Fail(to.name, std::strerror(outcome.writeErrno));
@@ -277,10 +286,11 @@ class Converter {
         }
         if (!to.toStandardOutput && !file.Commit()) return Fail(to.name, std::strerror(errno));
         RememberWritten(to, log.Name());
-        if (cut)
+        if (salvaged)
             return Fail(log.Name(), Describe(outcome.readError) + ": " +
-                                        std::to_string(outcome.records) +
-                                        " records before the cut were written");
+                                        std::to_string(outcome.records) + " records before the " +
+                                        (outcome.readError.truncated ? "cut" : "fault") +
+                                        " were written");
         if (source->Warning() != nullptr && !options_.quiet)
             Complain(log.Name(), std::string("warning: ") + source->Warning());
         progress.Finish(std::string(kProgram) + ": " + QuotedName(log.Name()) + ": " +

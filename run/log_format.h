@@ -2,13 +2,15 @@
 
 #include <cstddef>
 
-// What a log is stored as, told by its first bytes, whatever its name.
+// What a log is stored as, told by its first bytes, whatever its name; lzma alone, which has no
+// signature to tell it by, by its name.
 enum class LogFormat {
     kPlain,
     kGzip,
     kXz,
     kBzip2,
     kZstd,
+    kLzma,    // xz's older format, with no signature
     kUnread,  // compressed in a format that is not read
 };
 
@@ -24,5 +26,9 @@ struct FormatMatch {
 };
 
 // What the log whose first `length` bytes (at most kFormatHeadBytes; fewer when the log is that
-// short) are `head` is stored as.
+// short) are `head` is stored as. A log that ends within a signature, past its part that no text
+// starts with, is of that format (and is cut short).
 FormatMatch IdentifyFormat(const unsigned char* head, size_t length);
+
+// The texts of lzma alone, which is told by the log's name.
+FormatMatch LzmaFormat();

@@ -26,8 +26,9 @@ class PlainSource : public LogSource {
 };
 
 // A compressed log, decoded stream after stream. Bytes after the last whole stream that do not
-// start another are ignored with a warning, as the formats' own tools ignore them. What was
-// decoded before a fault is handed out first; the fault is reported by the next Read.
+// start another (nor pad it, where the format allows) are ignored with a warning, as the formats'
+// own tools ignore them. What was decoded before a fault is handed out first; the fault is
+// reported by the next Read.
 class CompressedSource : public LogSource {
   public:
     CompressedSource(int fd, const FormatMatch& format, const unsigned char* head,
@@ -39,6 +40,7 @@ class CompressedSource : public LogSource {
 
   private:
     bool ReadAtLeast(size_t wanted);
+    bool SkipPadding();
     bool BeginStream();
     ssize_t Stop(size_t produced, const SourceError& error);
 
@@ -49,7 +51,8 @@ class CompressedSource : public LogSource {
     size_t left_ = 0;
     bool fileEnded_ = false;
     bool midStream_ = false;
-    bool done_ = false;  // the log's end, or the bytes after its last stream, was reached
+    bool firstStream_ = true;  // the log's start, whose format is already known
+    bool done_ = false;        // the log's end, or the bytes after its last stream, was reached
     bool failed_ = false;
     SourceError pending_;  // a fault found after some bytes were decoded in the same Read
 };
@@ -64,6 +67,8 @@ std::unique_ptr<Decompressor> MakeDecompressor(LogFormat format) {
             return MakeBzip2Decompressor();
         case LogFormat::kZstd:
             return MakeZstdDecompressor();
+        case LogFormat::kLzma:
+            return MakeLzmaDecompressor();
         case LogFormat::kPlain:
         case LogFormat::kUnread:
             break;
@@ -84,6 +89,7 @@ ssize_t CompressedSource::Read(unsigned char* buffer, size_t n) {
     Decompressor::Buffers io{nullptr, 0, buffer, n};
     while (io.outLeft == n && !done_) {
         if (!ReadAtLeast(midStream_ ? 1 : kFormatHeadBytes)) return Stop(n - io.outLeft, Error());
+        if (!midStream_ && SkipPadding()) continue;
         if (!midStream_ && !BeginStream()) break;
         io.in = next_;
         io.inLeft = left_;
@@ -97,16 +103,18 @@ ssize_t CompressedSource::Read(unsigned char* buffer, size_t n) {
                 midStream_ = false;
                 break;
             case Decompressor::Step::kCorrupt:
-                return Stop(n - io.outLeft, {0, texts_.corrupt, false});
+                return Stop(n - io.outLeft, {0, texts_.corrupt, false, true});
             case Decompressor::Step::kNoMemory:
                 return Stop(n - io.outLeft, {ENOMEM, nullptr, false});
+            case Decompressor::Step::kRefused:
+                return Stop(n - io.outLeft, {0, decompressor_->Refusal(), false});
             case Decompressor::Step::kGoOn:
                 if (progressed) break;
                 if (fileEnded_) return Stop(n - io.outLeft, {0, texts_.truncated, true});
                 // The libraries take what input they are given while they have room to write;
                 // one stuck on a full buffer would otherwise loop here for ever.
                 if (left_ == kCompressedBlock)
-                    return Stop(n - io.outLeft, {0, texts_.corrupt, false});
+                    return Stop(n - io.outLeft, {0, texts_.corrupt, false, true});
                 if (!ReadAtLeast(left_ + 1)) return Stop(n - io.outLeft, Error());
                 break;
         }
@@ -114,10 +122,21 @@ ssize_t CompressedSource::Read(unsigned char* buffer, size_t n) {
     return static_cast<ssize_t>(n - io.outLeft);
 }
 
+// Between streams: drops the padding that the next bytes read start with. True when there was
+// some, and more may follow.
+bool CompressedSource::SkipPadding() {
+    const size_t padding = decompressor_->PaddingAt(next_, left_);
+    next_ += padding;
+    left_ -= padding;
+    return padding > 0;
+}
+
 // Between streams, with the next bytes read: another stream of the log's format, or the log's
-// end, or bytes after its last stream.
+// end, or bytes after its last stream. The first stream was told when the log was opened (or by
+// its name), and is read even when it holds no more than that.
 bool CompressedSource::BeginStream() {
-    if (left_ > 0 && IdentifyFormat(next_, left_).format == Format()) {
+    if (firstStream_ || (left_ > 0 && IdentifyFormat(next_, left_).format == Format())) {
+        firstStream_ = false;
         midStream_ = true;
         return true;
     }
@@ -192,7 +211,7 @@ ssize_t LogSource::Fail(const SourceError& error) {
     return -1;
 }
 
-std::unique_ptr<LogSource> OpenLogSource(int fd, SourceError* error) {
+std::unique_ptr<LogSource> OpenLogSource(int fd, SourceError* error, LogFormat byName) {
     unsigned char head[kFormatHeadBytes];
     size_t length = 0;
     while (length < sizeof head) {
@@ -204,7 +223,8 @@ std::unique_ptr<LogSource> OpenLogSource(int fd, SourceError* error) {
         if (got == 0) break;
         length += static_cast<size_t>(got);
     }
-    const FormatMatch format = IdentifyFormat(head, length);
+    FormatMatch format = IdentifyFormat(head, length);
+    if (format.format == LogFormat::kPlain && byName == LogFormat::kLzma) format = LzmaFormat();
     std::unique_ptr<LogSource> source;
     if (format.format == LogFormat::kUnread) {
         *error = {0, format.refusal, false};

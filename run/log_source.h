@@ -11,13 +11,18 @@
 // Why reading a log failed: a system error (errno), or a fault of the data itself.
 struct SourceError {
     int errnum = 0;                 // errno, when the system failed
-    const char* message = nullptr;  // otherwise what is wrong with the data
+    const char* message = nullptr;  // otherwise what is wrong with the data (kept by the source)
     bool truncated = false;         // compressed data that ends early: all before the cut was read
+    bool corrupt = false;           // compressed data that is damaged: all before it was read
+
+    // What was read before the fault is the log's own start, worth keeping.
+    bool Salvaged() const { return truncated || corrupt; }
 };
 
 // The bytes of a log for the batch converter, from a file or a pipe. A log whose first bytes
 // are those of gzip, xz, bzip2 or zstd is read through that format's library, whatever its
-// name; streams are read one after the other, as the format's own tool writes them.
+// name, and so is one in lzma alone; streams are read one after the other, as the format's own
+// tool writes them.
 class LogSource {
   public:
     virtual ~LogSource() = default;
@@ -47,7 +52,7 @@ class LogSource {
     void Warn(const char* warning) { warning_ = warning; }
 
   private:
-    friend std::unique_ptr<LogSource> OpenLogSource(int fd, SourceError* error);
+    friend std::unique_ptr<LogSource> OpenLogSource(int fd, SourceError* error, LogFormat byName);
     bool ShrankBelowWhatWasRead() const;
 
     int fd_;
@@ -61,7 +66,9 @@ class LogSource {
     const char* warning_ = nullptr;
 };
 
-// Reads the first bytes of the open file to tell a plain log from a compressed one. The file
-// stays the caller's. Null when that read failed, the log is compressed in a format that is not
-// read, or memory ran out; *error says which.
-std::unique_ptr<LogSource> OpenLogSource(int fd, SourceError* error);
+// Reads the first bytes of the open file to tell a plain log from a compressed one; `byName` is
+// what the log's name says it is, which counts for lzma alone only, a format with no signature
+// (kPlain when the name says nothing). The file stays the caller's. Null when that read failed,
+// the log is compressed in a format that is not read, or memory ran out; *error says which.
+std::unique_ptr<LogSource> OpenLogSource(int fd, SourceError* error,
+                                         LogFormat byName = LogFormat::kPlain);

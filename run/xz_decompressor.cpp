@@ -1,5 +1,5 @@
-// xz, through liblzma: concatenated streams and their padding are read as one, as xz reads
-// them, so the only end is the file's.
+// xz, and lzma alone (xz's older format), through liblzma: one stream at a time, so that bytes
+// after the last stream are told from a damaged one, as for the other formats.
 #include <lzma.h>
 
 #include <cstdint>
@@ -9,10 +9,19 @@
 
 namespace {
 
+// xz pads a stream with NULs, four at a time.
+constexpr size_t kXzPaddingUnit = 4;
+
+using DecoderInit = lzma_ret (*)(lzma_stream* stream);
+
+lzma_ret InitXz(lzma_stream* stream) { return lzma_stream_decoder(stream, UINT64_MAX, 0); }
+lzma_ret InitLzma(lzma_stream* stream) { return lzma_alone_decoder(stream, UINT64_MAX); }
+
 class XzDecompressor : public Decompressor {
   public:
+    XzDecompressor(DecoderInit init, bool padded) : init_(init), padded_(padded) {}
     ~XzDecompressor() override { lzma_end(&stream_); }
-    bool Init() { return lzma_stream_decoder(&stream_, UINT64_MAX, LZMA_CONCATENATED) == LZMA_OK; }
+    bool Init() { return init_(&stream_) == LZMA_OK; }
 
     Step Decode(Buffers* io, bool finish) override {
         stream_.next_in = io->in;
@@ -29,7 +38,7 @@ class XzDecompressor : public Decompressor {
             case LZMA_BUF_ERROR:  // no progress possible now
                 return Step::kGoOn;
             case LZMA_STREAM_END:
-                return Step::kEnd;
+                return Init() ? Step::kEnd : Step::kNoMemory;  // ready for the next stream
             case LZMA_MEM_ERROR:
                 return Step::kNoMemory;
             default:
@@ -37,14 +46,26 @@ class XzDecompressor : public Decompressor {
         }
     }
 
+    size_t PaddingAt(const unsigned char* in, size_t length) const override {
+        if (!padded_) return 0;
+        size_t zeros = 0;
+        while (zeros < length && in[zeros] == 0) ++zeros;
+        return zeros - zeros % kXzPaddingUnit;
+    }
+
   private:
+    DecoderInit init_;
+    bool padded_;
     lzma_stream stream_ = LZMA_STREAM_INIT;
 };
 
-}  // namespace
-
-std::unique_ptr<Decompressor> MakeXzDecompressor() {
-    std::unique_ptr<XzDecompressor> decompressor(new (std::nothrow) XzDecompressor);
+std::unique_ptr<Decompressor> MakeDecompressor(DecoderInit init, bool padded) {
+    std::unique_ptr<XzDecompressor> decompressor(new (std::nothrow) XzDecompressor(init, padded));
     if (!decompressor || !decompressor->Init()) return nullptr;
     return decompressor;
 }
+
+}  // namespace
+
+std::unique_ptr<Decompressor> MakeXzDecompressor() { return MakeDecompressor(InitXz, true); }
+std::unique_ptr<Decompressor> MakeLzmaDecompressor() { return MakeDecompressor(InitLzma, false); }

@@ -1,5 +1,6 @@
-// The real marovane-conv on compressed logs: each format read by its first bytes, the others
-// refused by name, a cut log giving its whole records, bytes after the last stream.
+// The real marovane-conv on compressed logs: each format read by its first bytes (lzma alone by
+// its name), the others refused by name, a cut or damaged log giving its whole records, bytes
+// after the last stream.
 #include <algorithm>
 #include <string>
 
@@ -40,6 +41,35 @@ TEST_F(ConvCli, ReadsEachCompressedFormatByItsBytes) {
         EXPECT_EQ(Run("-", "", "< " + log + " > .stdout").out, twice) << f.tool;
     }
     EXPECT_FALSE(HasTemporaryFiles());
+}
+
+// lzma alone has no signature: a log named so is read as lzma, its suffix dropped.
+TEST_F(ConvCli, ReadsLzmaByItsName) {
+    Write("plain", kLog);
+    ASSERT_EQ(Shell("lzma -c < plain > access.log.2.lzma && head -c 20 access.log.2.lzma > "
+                    "cut.lzma && cp plain text.lzma && cp access.log.2.lzma junk.lzma && "
+                    "echo junk >> junk.lzma"),
+              0);
+    const Outcome whole = Run("access.log.2.lzma");
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(Read("access.log.2.txt"), kConverted);
+    const Outcome junk = Run("junk.lzma");
+    EXPECT_EQ(junk.status, 0);
+    EXPECT_EQ(junk.err, "marovane-conv: junk.lzma: warning: trailing garbage ignored\n");
+    EXPECT_EQ(Read("junk.txt"), kConverted);
+
+    const struct {
+        const char* log;
+        const char* message;
+    } faults[] = {
+        {"cut.lzma", "the lzma data is truncated: 0 records before the cut were written"},
+        {"text.lzma", "the lzma data is corrupt: 0 records before the fault were written"},
+    };
+    for (const auto& f : faults) {
+        const Outcome got = Run(f.log);
+        EXPECT_EQ(got.status, 1) << f.log;
+        EXPECT_EQ(got.err, std::string("marovane-conv: ") + f.log + ": " + f.message + "\n");
+    }
 }
 
 TEST_F(ConvCli, RefusesCompressedFormatsItDoesNotReadByName) {
@@ -94,42 +124,124 @@ TEST_F(ConvCli, WritesTheWholeRecordsBeforeACut) {
     EXPECT_FALSE(HasTemporaryFiles());
 }
 
+// Bytes after the last stream are ignored with a warning, save xz's own padding: NULs in fours.
 TEST_F(ConvCli, IgnoresBytesAfterTheLastStreamWithAWarning) {
     Write("plain", kLog);
+    const std::string kWarning = "marovane-conv: padded: warning: trailing garbage ignored\n";
     const struct {
         const char* tool;
         const char* after;  // printf's format
-    } cases[] = {{"gzip -c", "\\000\\000\\000\\000"},
-                 {"gzip -c", "junk after it"},
-                 {"bzip2 -c", "junk after it"}};
+        bool warned;
+    } cases[] = {{"gzip -c", "\\000\\000\\000\\000", true},
+                 {"gzip -c", "junk after it", true},
+                 {"bzip2 -c", "junk after it", true},
+                 {"zstd -q -c", "junk after it", true},
+                 {"xz -c", "junk after it", true},
+                 {"xz -c", "junk", true},
+                 {"xz -c", "\\000\\000\\000\\000\\000\\000", true},
+                 {"xz -c", "\\000\\000\\000\\000\\000\\000\\000\\000", false}};
     for (const auto& c : cases) {
         ASSERT_EQ(
             Shell(std::string(c.tool) + " < plain > padded && printf '" + c.after + "' >> padded"),
             0);
         const Outcome got = Run("padded");
         EXPECT_EQ(got.status, 0) << c.tool << " " << c.after;
-        EXPECT_EQ(got.err, "marovane-conv: padded: warning: trailing garbage ignored\n");
-        EXPECT_EQ(Read("padded.txt"), kConverted);
+        EXPECT_EQ(got.err, c.warned ? kWarning : "") << c.tool << " " << c.after;
+        EXPECT_EQ(Read("padded.txt"), kConverted) << c.tool << " " << c.after;
         EXPECT_EQ(Run("-q padded").err, "");
     }
 }
 
-TEST_F(ConvCli, FailsOnCorruptCompressedData) {
+// Damaged data after a whole stream, or from the start: the records before the fault are
+// written, to a file as to standard output, and status 1.
+TEST_F(ConvCli, WritesTheRecordsBeforeCorruptData) {
+    Write("plain", kLog);
     const struct {
+        const char* tool;   // writes the stream before the damage; null for none
         const char* bytes;  // printf's format
-        const char* message;
+        const char* name;
     } cases[] = {
-        {"\\037\\213xx", "marovane-conv: bad: the gzip data is corrupt\n"},
-        {"\\375\\067\\172\\130\\132\\000xxxxxxxxxxxxxx",
-         "marovane-conv: bad: the xz data is corrupt\n"},
-        {"\\050\\265\\057\\375xxxxxxxxxxxxxx", "marovane-conv: bad: the zstd data is corrupt\n"},
+        {nullptr, "\\037\\213xx", "gzip"},
+        {"gzip -c", "\\037\\213xx", "gzip"},
+        {nullptr, "\\375\\067\\172\\130\\132\\000xxxxxxxxxxxxxx", "xz"},
+        {"xz -c", "\\375\\067\\172\\130\\132\\000xxxxxxxxxxxxxx", "xz"},
+        {"bzip2 -c", "BZh91AY&SYxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "bzip2"},
+        {nullptr, "\\050\\265\\057\\375xxxxxxxxxxxxxx", "zstd"},
+        {"zstd -q -c", "\\050\\265\\057\\375xxxxxxxxxxxxxx", "zstd"},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(Shell(std::string("printf '") + c.bytes + "' > bad"), 0);
-        const Outcome got = Run("bad");
-        EXPECT_EQ(got.status, 1) << c.message;
-        EXPECT_EQ(got.err, c.message);
-        EXPECT_FALSE(Exists("bad.txt"));
+        const std::string before = c.tool != nullptr ? std::string(c.tool) + " < plain" : "true";
+        ASSERT_EQ(Shell(before + " > bad && printf '" + c.bytes + "' >> bad"), 0);
+        const std::string records = c.tool != nullptr ? "3" : "0";
+        const Outcome toFile = Run("bad");
+        const Outcome toStandardOutput = Run("-", "", "< bad > .stdout");
+        EXPECT_EQ(toFile.status, 1) << c.bytes;
+        EXPECT_EQ(toFile.err, std::string("marovane-conv: bad: the ") + c.name +
+                                  " data is corrupt: " + records +
+                                  " records before the fault were written\n");
+        EXPECT_EQ(toStandardOutput.status, 1) << c.bytes;
+        EXPECT_EQ(Read("bad.txt"), c.tool != nullptr ? kConverted : "") << c.bytes;
+        EXPECT_EQ(toStandardOutput.out, Read("bad.txt")) << c.bytes;
+    }
+    EXPECT_FALSE(HasTemporaryFiles());
+}
+
+// A log that holds a format's whole signature and no more is that format, cut short; one that
+// ends before it, or goes on as text, is text.
+TEST_F(ConvCli, TakesALogCutWithinItsSignatureAsTruncated) {
+    const struct {
+        const char* bytes;  // printf's format
+        const char* name;   // null: text
+    } cases[] = {
+        {"\\037\\213", "gzip"},
+        {"\\375\\067\\172\\130\\132\\000", "xz"},
+        {"BZh9", "bzip2"},
+        {"BZh91AY&S", "bzip2"},
+        {"BZh9\\027\\162E", "bzip2"},
+        {"\\050\\265\\057\\375", "zstd"},
+        {"BZh", nullptr},
+        {"BZh9 is text", nullptr},
+        {"BZh91AX", nullptr},  // not a block's magic
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Shell(std::string("printf '") + c.bytes + "' > short"), 0);
+        const Outcome got = Run("-o - short");
+        if (c.name == nullptr) {
+            EXPECT_EQ(got.status, 0) << c.bytes;
+            EXPECT_EQ(got.out, c.bytes);  // text with no escapes, as it was
+            continue;
+        }
+        EXPECT_EQ(got.status, 1) << c.bytes;
+        EXPECT_EQ(got.err, std::string("marovane-conv: short: the ") + c.name +
+                               " data is truncated: 0 records before the cut were written\n");
+        EXPECT_EQ(got.out, "") << c.bytes;
+    }
+}
+
+// A zstd frame whose window is over 128 MiB is refused, naming the window and the option that
+// reads it; an earlier output is left as it was.
+TEST_F(ConvCli, RefusesAZstdWindowOverTheCap) {
+    const struct {
+        const char* make;  // writes the log to `big`
+        const char* window;
+        const char* longOption;
+    } cases[] = {
+        {"printf 'GET /\\n' | zstd -q -c --long=29 > big", "512 MiB", "29"},
+        // Hand-made headers: a window between two powers of two, and a single segment whose
+        // window is its 200 MiB content.
+        {"printf '\\050\\265\\057\\375\\000\\214xxxx' > big", "192 MiB", "28"},
+        {"printf '\\050\\265\\057\\375\\240\\000\\000\\200\\014xxxx' > big", "200 MiB", "28"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Shell(std::string(c.make) + " && echo earlier > big.txt"), 0);
+        const Outcome got = Run("big");
+        EXPECT_EQ(got.status, 1);
+        EXPECT_EQ(got.err, std::string("marovane-conv: big: the zstd data needs a window of ") +
+                               c.window +
+                               ", more than the 128 MiB allowed: decompress it with zstd -d "
+                               "--long=" +
+                               c.longOption + "\n");
+        EXPECT_EQ(Read("big.txt"), "earlier\n");
     }
 }
 
