@@ -55,32 +55,6 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The suffix that names a log compressed in the format, which its output's name drops.
-const char* CompressedSuffix(LogFormat format) {
-    switch (format) {
-        case LogFormat::kGzip:
-            return ".gz";
-        case LogFormat::kXz:
-            return ".xz";
-        case LogFormat::kBzip2:
-            return ".bz2";
-        case LogFormat::kZstd:
-            return ".zst";
-        case LogFormat::kLzma:
-            return ".lzma";
-        case LogFormat::kPlain:
-        case LogFormat::kUnread:
-            break;
-    }
-    return "";
-}
-
-// What a log's name says it is stored as, for a format that nothing else tells: lzma alone has no
-// signature, and its own tool goes by the suffix too.
-LogFormat FormatByName(const std::string& log) {
-    return EndsWith(log, CompressedSuffix(LogFormat::kLzma)) ? LogFormat::kLzma : LogFormat::kPlain;
-}
-
 // LOG.txt beside LOG; a compressed log's suffix gives way to it (access.log.2.gz:
 // access.log.2.txt).
 std::string DefaultOutputFor(const std::string& log, LogFormat format) {
@@ -249,7 +223,7 @@ class Converter {
                                         "give it on standard input");
         SourceError sourceError;
         std::unique_ptr<LogSource> source =
-            OpenLogSource(log.Fd(), &sourceError, FormatByName(log.Name()));
+            OpenLogSource(log.Fd(), &sourceError, FormatByName(log.Name().c_str()));
         if (!source) return Fail(log.Name(), Describe(sourceError));
 
         const Destination to = DestinationOf(log, argument, source->Format());

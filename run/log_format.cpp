@@ -1,6 +1,7 @@
 #include "run/log_format.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -85,3 +86,31 @@ FormatMatch IdentifyFormat(const unsigned char* head, size_t length) {
 }
 
 FormatMatch LzmaFormat() { return kLzma; }
+
+const char* CompressedSuffix(LogFormat format) {
+    switch (format) {
+        case LogFormat::kGzip:
+            return ".gz";
+        case LogFormat::kXz:
+            return ".xz";
+        case LogFormat::kBzip2:
+            return ".bz2";
+        case LogFormat::kZstd:
+            return ".zst";
+        case LogFormat::kLzma:
+            return ".lzma";
+        case LogFormat::kPlain:
+        case LogFormat::kUnread:
+            break;
+    }
+    return "";
+}
+
+LogFormat FormatByName(const char* name) {
+    const size_t length = std::strlen(name);
+    const char* suffix = CompressedSuffix(LogFormat::kLzma);
+    const size_t suffixLength = std::strlen(suffix);
+    return length > suffixLength && std::strcmp(name + length - suffixLength, suffix) == 0
+               ? LogFormat::kLzma
+               : LogFormat::kPlain;
+}

@@ -32,3 +32,10 @@ FormatMatch IdentifyFormat(const unsigned char* head, size_t length);
 
 // The texts of lzma alone, which is told by the log's name.
 FormatMatch LzmaFormat();
+
+// The suffix that names a log compressed in the format ("" for kPlain and kUnread).
+const char* CompressedSuffix(LogFormat format);
+
+// What a log's name says it is stored as, for a format that nothing else tells: lzma alone has no
+// signature, and its own tool goes by the suffix too. kPlain when the name says nothing.
+LogFormat FormatByName(const char* name);

@@ -134,7 +134,7 @@ bool ConversionRun::OpenLog(const char* logName) {
     if (!logFd_.IsOpen() || fstat(logFd_.Get(), &logInfo_) != 0)
         return Fail(kTextLogOpenFailed, logName);
     SourceError error;
-    source_ = OpenLogSource(logFd_.Get(), &error);
+    source_ = OpenLogSource(logFd_.Get(), &error, FormatByName(path.c_str()));
     if (!source_)
         return error.errnum == ENOMEM ? Fail(kTextNoMemory, "") : Fail(kTextLogOpenFailed, logName);
     reader_.reset(new (std::nothrow) RecordReader(*source_));
