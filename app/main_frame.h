@@ -16,8 +16,6 @@ class CMainFrame : public CFrameWnd, private RunHost {
     // The pause after each record for frames made from now on (the window's --pause).
     static void SetDefaultPause(unsigned milliseconds) { s_defaultPauseMs = milliseconds; }
 
-    ConversionRun& GetRun() { return m_run; }
-    RunOutcome GetRunOutcome() const { return m_run.Outcome(); }
     RunProgress GetRunProgress() const { return m_run.Progress(); }
     const std::string& GetStatusText() const { return m_wndStatusBar.GetPaneText(0); }
 

@@ -8,6 +8,7 @@
 #include "platform/framework/doc_template.h"
 #include "platform/framework/wnd.h"
 #include "res/resource.h"
+#include "res/resource_tables.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ constexpr UINT kRecentFiles = 1;
 }  // namespace
 
 CMarovaneApp theApp;
+
+CMarovaneApp::CMarovaneApp() : CWinApp(kProgramResources) {}
 
 BEGIN_MESSAGE_MAP(CMarovaneApp, CWinApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)

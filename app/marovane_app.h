@@ -5,7 +5,7 @@
 // The application: builds the main frame, its form and the empty document.
 class CMarovaneApp : public CWinApp {
   public:
-    CMarovaneApp() = default;
+    CMarovaneApp();
 
     BOOL InitInstance() override;
     void OnAppAbout();

@@ -7,6 +7,5 @@ class CMarovaneDoc : public CDocument {
     DECLARE_DYNCREATE(CMarovaneDoc)
 
   public:
-    BOOL OnNewDocument() override;
     void Serialize(CArchive& ar) override;
 };

@@ -348,8 +348,9 @@ class Converter {
     std::map<std::pair<dev_t, ino_t>, std::string> written_;
 };
 
-// The output is written on a thread of its own, beside the converting ones: one converting
-// thread for each other CPU keeps every CPU busy without making them take turns.
+// A log file is read on a thread of its own and the output written on another, beside the
+// converting ones. Both cost less than converting, so one converting thread for each CPU but
+// one keeps every CPU busy without making them take turns; the reader and the writer share it.
 unsigned DefaultJobs() {
     const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
     return cpus > 1 ? static_cast<unsigned>(cpus - 1) : 1;

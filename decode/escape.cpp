@@ -7,17 +7,14 @@ namespace {
 struct ReservedRow {
     char first;
     char second;
-    bool lowerCaseAccepted;
 };
 
 // The reserved escapes, in table order; the character of each row is the byte its digits name.
 constexpr ReservedRow kReservedRows[] = {
-    {'2', '1', false}, {'2', '2', false}, {'2', '3', false}, {'2', '4', false}, {'2', '5', false},
-    {'2', '6', false}, {'2', '7', false}, {'2', '8', false}, {'2', '9', false}, {'2', 'B', true},
-    {'2', 'C', true},  {'2', 'F', true},  {'3', 'A', true},  {'3', 'B', true},  {'3', 'C', true},
-    {'3', 'D', true},  {'3', 'E', true},  {'3', 'F', true},  {'5', 'B', true},  {'5', 'C', true},
-    {'5', 'D', true},  {'5', 'E', true},  {'6', '0', false}, {'7', 'B', true},  {'7', 'C', true},
-    {'7', 'D', true},  {'7', 'E', true},  {'7', 'F', true},
+    {'2', '1'}, {'2', '2'}, {'2', '3'}, {'2', '4'}, {'2', '5'}, {'2', '6'}, {'2', '7'},
+    {'2', '8'}, {'2', '9'}, {'2', 'B'}, {'2', 'C'}, {'2', 'F'}, {'3', 'A'}, {'3', 'B'},
+    {'3', 'C'}, {'3', 'D'}, {'3', 'E'}, {'3', 'F'}, {'5', 'B'}, {'5', 'C'}, {'5', 'D'},
+    {'5', 'E'}, {'6', '0'}, {'7', 'B'}, {'7', 'C'}, {'7', 'D'}, {'7', 'E'}, {'7', 'F'},
 };
 
 constexpr int kDecimalDigits = 10;
@@ -30,7 +27,7 @@ constexpr ReservedMap BuildReservedMap() {
     for (const ReservedRow& row : kReservedRows) {
         auto& seconds = map[static_cast<unsigned>(row.first - '0')];
         seconds[static_cast<unsigned char>(row.second)] = true;
-        if (row.lowerCaseAccepted && row.second >= 'A' && row.second <= 'F')
+        if (row.second >= 'A' && row.second <= 'F')  // a letter digit in either case
             seconds[static_cast<unsigned char>(row.second - 'A' + 'a')] = true;
     }
     return map;

@@ -3,7 +3,8 @@
 #include "platform/framework/win_types.h"
 
 // The program's resources as the framework reads them: tables that tools/rc generates at
-// build time from res/marovane.rc. Every text is a CP932 byte string.
+// build time from the program's resource script, handed to the framework with its application
+// object. Every text is a CP932 byte string.
 
 // Menu item flags.
 constexpr unsigned MF_POPUP = 0x0010;
@@ -103,10 +104,8 @@ struct ResourceTables {
     ResVersion version;
 };
 
-// The tables generated from the resource script; the program links them in.
-extern const ResourceTables g_resources;
-
-// Lookups over g_resources; null (or false) when there is no such resource.
+// Lookups over the tables the application was made with (CWinApp); null when there is no such
+// resource, or no application.
 const ResMenu* FindMenuResource(UINT id);
 const ResAccelTable* FindAccelResource(UINT id);
 const ResDialog* FindDialogResource(UINT id);

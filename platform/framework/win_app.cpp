@@ -31,7 +31,8 @@ END_MESSAGE_MAP()
 
 CWinApp* AfxGetApp() { return g_app; }
 
-CWinApp::CWinApp(const char* lpszAppName) {
+CWinApp::CWinApp(const ResourceTables& resources, const char* lpszAppName)
+    : m_resources(resources) {
     g_app = this;
     if (lpszAppName != nullptr) m_pszAppName = lpszAppName;
 }

@@ -11,12 +11,14 @@ class CWnd;
 class CDocument;
 class CSingleDocTemplate;
 class CCommandLineInfo;
+struct ResourceTables;
 
 // The application: one object for the program, made before main runs. It builds the main
-// window in InitInstance, runs the message loop, and keeps the framework's profile.
+// window in InitInstance, runs the message loop, and keeps the framework's profile. It is made
+// with the program's resources, which the framework's lookups read while it lives.
 class CWinApp : public CCmdTarget {
   public:
-    explicit CWinApp(const char* lpszAppName = nullptr);
+    explicit CWinApp(const ResourceTables& resources, const char* lpszAppName = nullptr);
     ~CWinApp() override;
 
     virtual BOOL InitInstance() { return TRUE; }
@@ -37,6 +39,7 @@ class CWinApp : public CCmdTarget {
     void AddToRecentFileList(const char* lpszPathName);
     const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
     std::string ProfileFile() const;
+    const ResourceTables& Resources() const { return m_resources; }
 
     void OnFileNew();
     void OnFileOpen();
@@ -52,6 +55,8 @@ class CWinApp : public CCmdTarget {
 
   private:
     void SaveStdProfileSettings();
+
+    const ResourceTables& m_resources;
 
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::vector<std::string> m_recentFiles;

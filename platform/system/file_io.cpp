@@ -63,18 +63,14 @@ bool FileOutput::Create(const char* path) {
     Close();
     const int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_TRUNC, kNewFileMode);
     if (fd < 0) return false;
-    Attach(fd, true);
+    Adopt(fd);
     return true;
 }
 
 void FileOutput::Adopt(int fd) {
     Close();
-    Attach(fd, true);
-}
-
-void FileOutput::OpenStandardOutput() {
-    Close();
-    Attach(STDOUT_FILENO, false);
+    fd_ = fd;
+    error_ = 0;
 }
 
 bool FileOutput::Write(const char* bytes, size_t n) {
@@ -101,19 +97,11 @@ bool FileOutput::Flush() {
 bool FileOutput::Close() {
     if (fd_ < 0) return error_ == 0;
     bool closed = Flush();
-    if (ownsFd_ && close(fd_) != 0 && closed) {
+    if (close(fd_) != 0 && closed) {
         error_ = errno;  // a network file system may report a failed write only here
         closed = false;
     }
     fd_ = -1;
-    ownsFd_ = false;
     used_ = 0;
     return closed;
-}
-
-void FileOutput::Attach(int fd, bool owns) {
-    fd_ = fd;
-    ownsFd_ = owns;
-    error_ = 0;
-    used_ = 0;
 }

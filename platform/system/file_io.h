@@ -40,8 +40,6 @@ class FileOutput {
     bool Create(const char* path);
     // Writes to a file opened elsewhere, which Close closes.
     void Adopt(int fd);
-    // Writes to standard output instead of a file; it is not closed by Close.
-    void OpenStandardOutput();
     bool IsOpen() const { return fd_ >= 0; }
 
     // Buffers the bytes, writing to the system when the buffer fills. False once any write has
@@ -55,11 +53,8 @@ class FileOutput {
     int Error() const { return error_; }
 
   private:
-    void Attach(int fd, bool owns);
-
     static constexpr size_t kBufferSize = 1 << 16;
     int fd_ = -1;
-    bool ownsFd_ = false;
     int error_ = 0;
     char buffer_[kBufferSize];
     size_t used_ = 0;

@@ -17,13 +17,29 @@ mkdir -p "$work/config"
 
 . "$(dirname "$0")/tmux_helpers.sh"
 cursor() { tmux -L "$socket" display-message -p -t t '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
-# Waits until the cursor's state (shown or not, column, row) starts with $1.
+# Waits until the cursor's state (shown or not, column, row) starts with one of the arguments.
 wait_cursor() {
     for _ in $(seq 1 100); do
-        case "$(cursor)" in "$1"*) return 0 ;; esac
+        for state; do
+            case "$(cursor)" in "$state"*) return 0 ;; esac
+        done
         sleep 0.1
     done
-    fail "the cursor is at $(cursor), not at $1"
+    fail "the cursor is at $(cursor), not at $*"
+}
+# The bytes the pane's terminal holds for a reader (FIONREAD, through perl-base's ioctl).
+queued() {
+    perl -MFcntl -e 'sysopen(my $t, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or die "$!\n";
+        my $n = pack("L", 0); ioctl($t, 0x541B, $n) or die "FIONREAD: $!\n";
+        print unpack("L", $n), "\n"' "$(tmux -L "$socket" display-message -p -t t '#{pane_tty}')"
+}
+# Waits until the terminal holds at least $1 bytes for the program.
+wait_queued() {
+    for _ in $(seq 1 100); do
+        [ "$(queued)" -lt "$1" ] || return 0
+        sleep 0.1
+    done
+    fail "the terminal holds $(queued) bytes, not the $1 sent"
 }
 # Starts a shell command in a new session of the given size, on a server of its own.
 start() {
@@ -59,7 +75,7 @@ for way in click signal; do
         pid=$(cat "$work/pid")
         kill -STOP "$pid"
         keys -l "$click"
-        sleep 0.3 # the click reaches the terminal's queue
+        wait_queued ${#click}
         kill -TERM "$pid"
         kill -CONT "$pid"
     fi
@@ -89,7 +105,11 @@ wait_cursor "$in_field"
 # A box shows the cursor on its own button, if anywhere, and never in the form's field.
 keys M-h a
 wait_for 'Marovane Version 1.1'
-sleep 0.2
+wait_for '\[ OK \]'
+button=$(screen | grep -n -m 1 '\[ OK \]')
+row=$((${button%%:*} - 1))
+column=$(($(echo "${button#*:}" | sed 's/\[ OK \].*//' | LC_ALL=C.UTF-8 wc -L) + 2))
+wait_cursor 0 "1 $column $row"
 [ "$(cursor)" != "$in_field" ] || fail "the cursor shows in the field under the about box"
 keys Escape
 wait_cursor "$in_field"

@@ -279,8 +279,16 @@ TEST_F(ConvOutput, FailsALogThatShrankAndConvertsOneThatGrew) {
         }
         // Once the first chunk is read, and while it is converted, the log changes.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (PositionIn(child, path) < (1 << 20) && std::chrono::steady_clock::now() < deadline)
+        bool chunkRead = false;
+        while (!(chunkRead = PositionIn(child, path) >= (1 << 20)) &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!chunkRead) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            FAIL() << "marovane-conv had not read its first chunk of access.log after 60 s: "
+                   << Read(".stderr");
+        }
         if (c.shrink)
             EXPECT_EQ(truncate(path.c_str(), 0), 0);
         else

@@ -39,7 +39,7 @@ void LoadShippedCodeTable() {
 }
 
 void LoadCodeTableRecords(const std::string& records) {
-    auto image = std::make_unique<unsigned char[]>(records.size() + 1);
+    auto image = std::make_unique<unsigned char[]>(records.size());
     std::copy(records.begin(), records.end(), image.get());
     ClearCodeTable(&Table());
     IndexCodeTable(image.get(), records.size(), &Table());

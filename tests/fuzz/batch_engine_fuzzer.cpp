@@ -1,9 +1,10 @@
-// Fuzzes the batch engine against the record-at-a-time path that the window takes: the same
-// log, scanned in blocks and converted one record at a time, must give the same bytes and the
-// same number of records, whatever the settings, the number of threads and the chunk size
-// (small here, so that chunk, read, vector and thread boundaries fall everywhere). The engine
-// decodes a chunk's records one after the other in one pass; the reference decodes each record
-// alone, in a buffer of its exact size.
+// Fuzzes the batch engine against a plain reference made of the same parts used one at a time:
+// the whole log scanned as text in small blocks (TextScanner), cut after each LF, and each record
+// converted alone by RecordConverter in a buffer of its exact size. The two must give the same
+// bytes and the same number of records, whatever the settings, the number of threads and the
+// chunk size (small here, so that chunk, read, vector and thread boundaries fall everywhere).
+// The engine decodes a chunk's records one after the other in one pass. The window's own
+// reading of a log (app/run) is not part of the reference.
 // Input: an options byte, a chunk size byte, an escapes byte, then the log.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -61,7 +62,7 @@ RecordSettings SettingsOf(uint8_t options, uint8_t escapes) {
     return settings;
 }
 
-// The window's way: the log read as text in blocks, then one record per call.
+// The reference: the log read as text in blocks, then one record per call.
 std::string ConvertRecordByRecord(const unsigned char* log, size_t size, size_t block,
                                   const RecordSettings& settings, int64_t* records) {
     TextScanner scanner;
@@ -134,9 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t batchRecords = 0;
     const std::string batch = ConvertInBatch(log, length, settings, shape, &batchRecords);
     if (batchRecords < 0) return 0;
-    int64_t windowRecords = 0;
-    const std::string window = ConvertRecordByRecord(log, length, block, settings, &windowRecords);
-    if (batch != window) Fail("the batch engine wrote other bytes than the record-at-a-time path");
-    if (batchRecords != windowRecords) Fail("the batch engine counted other records");
+    int64_t referenceRecords = 0;
+    const std::string reference =
+        ConvertRecordByRecord(log, length, block, settings, &referenceRecords);
+    if (batch != reference)
+        Fail("the batch engine wrote other bytes than the record-at-a-time path");
+    if (batchRecords != referenceRecords) Fail("the batch engine counted other records");
     return 0;
 }

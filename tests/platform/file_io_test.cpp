@@ -1,13 +1,9 @@
 #include "platform/system/file_io.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "tests/support/temp_folder.h"
@@ -15,26 +11,6 @@
 namespace {
 
 constexpr size_t kBufferSize = 1 << 16;  // what the output buffers
-// Points a standard descriptor at a file for the life of the object.
-class RedirectedFd {
-  public:
-    RedirectedFd(int fd, const std::string& path, int flags)
-        : fd_(fd), saved_(dup(fd)), file_(open(path.c_str(), flags, 0666)) {
-        dup2(file_, fd_);
-    }
-    ~RedirectedFd() {
-        dup2(saved_, fd_);
-        close(saved_);
-        close(file_);
-    }
-
-  private:
-    int fd_;
-    int saved_;
-    int file_;
-};
-
-bool IsOpenFd(int fd) { return fcntl(fd, F_GETFD) != -1; }
 
 class FileIo : public testing::Test {
   protected:
@@ -105,23 +81,6 @@ TEST_F(FileIo, CreateFailuresCarryTheirErrno) {
     EXPECT_FALSE(output.Create(PathOf("no-such-folder/out.txt").c_str()));
     EXPECT_EQ(errno, ENOENT);
     EXPECT_FALSE(output.IsOpen());
-}
-
-TEST_F(FileIo, StandardOutputStaysOpenAfterClose) {
-    const std::string out = PathOf("stdout.txt");
-    bool written = false;
-    bool stillOpen = false;
-    fflush(stdout);
-    {
-        const RedirectedFd redirectedOut(STDOUT_FILENO, out, O_WRONLY | O_CREAT | O_TRUNC);
-        FileOutput output;
-        output.OpenStandardOutput();
-        written = output.Write("b\n", 2) && output.Close();
-        stillOpen = IsOpenFd(STDOUT_FILENO);
-    }
-    EXPECT_TRUE(written);
-    EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(ReadWholeFile(out), "b\n");
 }
 
 TEST_F(FileIo, ReadBinaryFileTakesBytesUntranslated) {

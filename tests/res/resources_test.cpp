@@ -1,6 +1,4 @@
 // The tables marovane-rc generated from res/marovane.rc, read through the program's lookups.
-#include "platform/framework/resources.h"
-
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -9,9 +7,11 @@
 
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/virtual_keys.h"
+#include "platform/framework/win_app.h"
 #include "platform/framework/window_styles.h"
 #include "platform/system/code_page.h"
 #include "res/resource.h"
+#include "res/resource_tables.h"
 
 namespace {
 
@@ -25,6 +25,12 @@ std::string Cp932(const std::string& utf8) {
     return bytes;
 }
 
+// The tables handed to the framework as the program hands them, with its application object.
+class ProgramResources : public testing::Test {
+  protected:
+    CWinApp app_{kProgramResources};
+};
+
 struct ExpectedControl {
     const char* className;
     const char* text;  // UTF-8
@@ -33,7 +39,7 @@ struct ExpectedControl {
     int x, y, cx, cy;
 };
 
-TEST(ResourceTables, FormHasItsControlsInTabOrder) {
+TEST_F(ProgramResources, FormHasItsControlsInTabOrder) {
     const ExpectedControl expected[] = {
         {"Static", "出力ファイルパス：", kStatic, kChild | SS_LEFT | WS_GROUP | SS_CENTERIMAGE, 13,
          16, 56, 9},
@@ -88,7 +94,7 @@ TEST(ResourceTables, FormHasItsControlsInTabOrder) {
     }
 }
 
-TEST(ResourceTables, AboutBoxShowsTheIconAndAnOkButton) {
+TEST_F(ProgramResources, AboutBoxShowsTheIconAndAnOkButton) {
     const ResDialog* about = FindDialogResource(IDD_ABOUTBOX);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->style, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
@@ -115,7 +121,7 @@ struct ExpectedMenuItem {
     const char* text;  // UTF-8
 };
 
-TEST(ResourceTables, MainMenuHasFourPopupsWithTheirItems) {
+TEST_F(ProgramResources, MainMenuHasFourPopupsWithTheirItems) {
     const ExpectedMenuItem expected[] = {
         {0, MF_POPUP, 0, "ﾌｧｲﾙ(&F)"},
         {1, 0, ID_FILE_CONVERT, "変換して保存(&C)"},
@@ -145,7 +151,7 @@ TEST(ResourceTables, MainMenuHasFourPopupsWithTheirItems) {
     EXPECT_STREQ(menu->items[9].text, "\x95\x5C\x8E\xA6(&V)");
 }
 
-TEST(ResourceTables, AcceleratorsAreVirtualKeysWithTheirModifiers) {
+TEST_F(ProgramResources, AcceleratorsAreVirtualKeysWithTheirModifiers) {
     const ResAccel expected[] = {
         {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
         {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
@@ -172,10 +178,10 @@ TEST(ResourceTables, AcceleratorsAreVirtualKeysWithTheirModifiers) {
     }
 }
 
-TEST(ResourceTables, StringsAreFoundByIdAndOnlyThoseDefined) {
-    ASSERT_GT(g_resources.stringCount, 1);
-    for (int i = 1; i < g_resources.stringCount; ++i) {
-        EXPECT_LT(g_resources.strings[i - 1].id, g_resources.strings[i].id) << i;
+TEST_F(ProgramResources, StringsAreFoundByIdAndOnlyThoseDefined) {
+    ASSERT_GT(kProgramResources.stringCount, 1);
+    for (int i = 1; i < kProgramResources.stringCount; ++i) {
+        EXPECT_LT(kProgramResources.strings[i - 1].id, kProgramResources.strings[i].id) << i;
     }
     EXPECT_STREQ(FindStringResource(AFX_IDS_IDLEMESSAGE), "\xDA\xC3\xDE\xA8");  // ﾚﾃﾞｨ
     EXPECT_STREQ(FindStringResource(AFX_IDS_UNTITLED), "\x96\xB3\x91\xE8");     // 無題
@@ -193,7 +199,7 @@ TEST(ResourceTables, StringsAreFoundByIdAndOnlyThoseDefined) {
     EXPECT_EQ(FindStringResource(0xFFFFFFFFu), nullptr);
 }
 
-TEST(ResourceTables, IconIsTwoRowsOfShadesTopRowFirst) {
+TEST_F(ProgramResources, IconIsTwoRowsOfShadesTopRowFirst) {
     const ResIcon* icon = FindIconResource(IDR_MAINFRAME);
     ASSERT_NE(icon, nullptr);
     ASSERT_EQ(icon->rowCount, 2);
@@ -202,8 +208,8 @@ TEST(ResourceTables, IconIsTwoRowsOfShadesTopRowFirst) {
     EXPECT_EQ(icon->rows[1], Cp932("・■■・"));
 }
 
-TEST(ResourceTables, VersionHasNumbersAndStringFileInfo) {
-    const ResVersion& version = g_resources.version;
+TEST_F(ProgramResources, VersionHasNumbersAndStringFileInfo) {
+    const ResVersion& version = kProgramResources.version;
     EXPECT_EQ(std::vector<unsigned>(version.fileVersion, version.fileVersion + 4),
               (std::vector<unsigned>{1, 0, 0, 1}));
     EXPECT_EQ(std::vector<unsigned>(version.productVersion, version.productVersion + 4),
@@ -218,7 +224,7 @@ TEST(ResourceTables, VersionHasNumbersAndStringFileInfo) {
                           "ProductName=Marovane", "ProductVersion=1, 0, 0, 1"}));
 }
 
-TEST(ResourceTables, LookupsOfMissingResourcesGiveNull) {
+TEST_F(ProgramResources, LookupsOfMissingResourcesGiveNull) {
     EXPECT_EQ(FindMenuResource(IDD_ABOUTBOX), nullptr);
     EXPECT_EQ(FindAccelResource(IDD_ABOUTBOX), nullptr);
     EXPECT_EQ(FindDialogResource(IDR_MAINFRAME), nullptr);

@@ -126,7 +126,8 @@ std::string VersionNumber(const unsigned (&parts)[4]) {
 }
 
 void WriteResourceTables(std::ostream& out, const ResourceScript& script) {
-    out << "const ResourceTables g_resources = {\n"
+    out << "extern const ResourceTables kProgramResources;\n"
+        << "const ResourceTables kProgramResources = {\n"
         << kIndent << ListFields("kMenus", script.menus.size()) << ",\n"
         << kIndent << ListFields("kAccelTables", script.accelTables.size()) << ",\n"
         << kIndent << ListFields("kDialogs", script.dialogs.size()) << ",\n"

@@ -4,8 +4,9 @@
 
 #include "tools/rc/script.h"
 
-// The C++ source that defines g_resources (platform/framework/resources.h) for the script. `source`
-// names the script in the file's heading.
+// The C++ source that defines kProgramResources, the script's tables (platform/framework/
+// resources.h), for the program to hand to its application object. `source` names the script in
+// the file's heading.
 std::string WriteTables(const ResourceScript& script, const std::string& source);
 
 // A C++ string literal holding the bytes exactly; other than printable ASCII, they are
