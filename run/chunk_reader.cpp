@@ -23,14 +23,21 @@ ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
 // Reads until the text is full and ends with a line end, the input pauses after a whole line,
 // or the log ends.
 ChunkReader::Step ChunkReader::Fill(ByteBuffer* text) {
+    // Each byte is searched for a line end once, so that a long line that comes in piece by
+    // piece costs no more than one read at once. The part of a line carried over holds none.
+    size_t searched = text->Length();
     for (;;) {
         while (!ended_ && text->Length() + scanner_.Held() < text->Capacity()) {
             if (!ReadBlock(text)) return KeepWholeLinesOnFailure(text);
-            if (!ended_ && source_.InputPaused() && std::memchr(text->Data(), '\n', text->Length()))
+            if (ended_ || !source_.InputPaused()) continue;
+            if (std::memchr(text->Data() + searched, '\n', text->Length() - searched))
                 return CutAtLastLine(text);
+            searched = text->Length();
         }
         if (ended_) return text->Length() > 0 ? Step::kChunk : Step::kEnd;
-        if (memrchr(text->Data(), '\n', text->Length()) != nullptr) return CutAtLastLine(text);
+        if (memrchr(text->Data() + searched, '\n', text->Length() - searched) != nullptr)
+            return CutAtLastLine(text);
+        searched = text->Length();
         if (!text->Reserve(text->Capacity() * 2)) return Step::kNoMemory;  // a long line
     }
 }
