@@ -14,6 +14,7 @@ namespace {
 
 constexpr size_t kSmallChunk = 64;  // the least a buffer holds
 constexpr char kFailure[] = "(a read that fails)";
+const unsigned char kNoHead[1] = {0};  // no bytes were read ahead to tell the log's kind
 
 // A log that comes in the pieces given, each piece one read at most; kFailure fails that read.
 // From an empty pipe the input is paused after every piece, as a log written slowly is; from
@@ -21,7 +22,7 @@ constexpr char kFailure[] = "(a read that fails)";
 class PiecesSource : public LogSource {
   public:
     PiecesSource(int fd, std::vector<std::string> pieces)
-        : LogSource(fd, LogFormat::kPlain, nullptr, 0), pieces_(std::move(pieces)) {}
+        : LogSource(fd, LogFormat::kPlain, kNoHead, 0), pieces_(std::move(pieces)) {}
 
     ssize_t Read(unsigned char* buffer, size_t n) override {
         if (next_ == pieces_.size()) return 0;
