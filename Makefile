@@ -6,6 +6,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 
 .PHONY: all configure run test test-default test-asan test-fuzz format-check bench bench-conv \
+	bench-long-line \
 	demo fuzz packages shipped install uninstall deb clean
 
 all: configure
@@ -66,6 +67,15 @@ bench-conv: configure
 	cmake --build --preset default -j $(JOBS) --target marovane-conv reference_loop run_timed \
 		gen_access_log
 	./bench/compare_conv.sh $(BENCH_CONV_SIZES)
+
+BENCH_LINE_MB ?= 80
+
+# marovane-conv on one line of BENCH_LINE_MB MB, read from a file and dripped through a pipe in
+# small writes with pauses between them: the CPU of each and their ratio, near 1 when a line
+# costs the same however it comes in.
+bench-long-line: configure
+	cmake --build --preset default -j $(JOBS) --target marovane-conv long_line_pipe
+	./build/default/bench/long_line_pipe $(BENCH_LINE_MB) ./build/default/cli/marovane-conv
 
 # The fuzz targets, each with its seed corpus in tests/fuzz/corpus/<name>.
 FUZZ_TARGETS = decode_line batch_engine terminal_input code_table compressed_log

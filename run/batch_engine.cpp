@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -238,22 +239,39 @@ class ChunkReadAhead {
 
     bool Started() const { return threaded_; }
 
+    // True once a failure for want of memory was handed out and no chunk was read since: the
+    // thread may then be stopped without losing a chunk.
+    bool HoldsNothing() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return stalled_ && count_ == 0;
+    }
+
     // ChunkReader::Next for the caller: the next chunk's lines are swapped into `chunk`. Once
-    // the log has ended or failed, every call says so. *bytesRead: the log's bytes read then.
+    // the log has ended or failed, every call says so. After kNoMemory the thread reads on
+    // when the caller asks again, once it has freed memory. *bytesRead: the log's bytes read
+    // then.
     ChunkReader::Step Next(Chunk* chunk, int64_t* bytesRead) {
         std::unique_lock<std::mutex> lock(mutex_);
+        // The failure was handed out: what the caller freed since may be enough now.
+        if (stalled_ && count_ == 0) {
+            stalled_ = false;
+            wake_.notify_one();
+        }
         ready_.wait(lock, [this] { return count_ > 0; });
         Ahead& next = ahead_[head_];
         *bytesRead = next.bytesRead;
-        if (next.step != ChunkReader::Step::kChunk) return next.step;
-        std::swap(chunk->in, next.chunk.in);
-        std::swap(chunk->marks, next.chunk.marks);
-        chunk->inputPaused = next.chunk.inputPaused;
-        chunk->marked = next.chunk.marked;
+        const ChunkReader::Step step = next.step;
+        if (step == ChunkReader::Step::kEnd || step == ChunkReader::Step::kFailed) return step;
+        if (step == ChunkReader::Step::kChunk) {
+            std::swap(chunk->in, next.chunk.in);
+            std::swap(chunk->marks, next.chunk.marks);
+            chunk->inputPaused = next.chunk.inputPaused;
+            chunk->marked = next.chunk.marked;
+        }
         head_ = (head_ + 1) % kAhead;
         --count_;
         wake_.notify_one();
-        return ChunkReader::Step::kChunk;
+        return step;
     }
 
   private:
@@ -268,7 +286,7 @@ class ChunkReadAhead {
     void Work() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (bool ended = false; !ended;) {
-            wake_.wait(lock, [this] { return stopping_ || count_ < kAhead; });
+            wake_.wait(lock, [this] { return stopping_ || (count_ < kAhead && !stalled_); });
             if (stopping_) return;
             Ahead& next = ahead_[(head_ + count_) % kAhead];
             lock.unlock();
@@ -279,7 +297,8 @@ class ChunkReadAhead {
                                 FindFilterMarks(reinterpret_cast<const char*>(next.chunk.in.Data()),
                                                 next.chunk.in.Length(), filter_, &next.chunk.marks);
             lock.lock();
-            ended = next.step != ChunkReader::Step::kChunk;
+            ended = next.step == ChunkReader::Step::kEnd || next.step == ChunkReader::Step::kFailed;
+            stalled_ = next.step == ChunkReader::Step::kNoMemory;
             ++count_;
             ready_.notify_one();
         }
@@ -294,35 +313,39 @@ class ChunkReadAhead {
     unsigned head_ = 0;   // the next chunk for the caller
     unsigned count_ = 0;  // chunks read ahead, from head_ on
     bool stopping_ = false;
+    bool stalled_ = false;  // memory ran out: no more reading until the caller asks again
     bool threaded_ = false;
     std::thread thread_;
 };
 
 // Reads, converts and writes chunks in the log's order; the converting is done by `convert`
-// and `wait`, on this thread or on workers.
+// and `wait`, on this thread or on workers. When memory for the chunks runs out, fewer are
+// under way from then on, down to one, before the run gives up.
 class BatchPipeline {
   public:
     BatchPipeline(LogSource& source, size_t chunkBytes, char filter, int outFd,
                   const BatchProgress& progress, unsigned slots)
         : source_(source),
           reader_(source, chunkBytes),
+          chunkBytes_(chunkBytes),
           filter_(filter),
           outFd_(outFd),
           progress_(progress),
-          slots_(slots) {}
+          slots_(slots),
+          circulating_(slots) {
+        // One chunk's buffers are had before any thread takes memory for its stack: with them,
+        // the run can go on with one job when memory runs short.
+        ReserveFor(&slots_.front().chunk);
+    }
 
     template <typename Convert, typename Wait>
     BatchOutcome Run(Convert convert, Wait wait) {
         // A file is read ahead on a thread of its own; a pipe is read when a chunk is wanted,
         // so that what came in before it paused is never held back by a read that waits.
-        std::unique_ptr<ChunkReadAhead> ahead;
         if (source_.IsRegularFile())
-            ahead.reset(new (std::nothrow) ChunkReadAhead(reader_, filter_));
-        if (ahead && !ahead->Started()) ahead.reset();
-        ahead_ = ahead.get();
-        std::deque<Slot*> free;
-        for (Slot& slot : slots_) free.push_back(&slot);
-        std::deque<Slot*> underWay;
+            ahead_.reset(new (std::nothrow) ChunkReadAhead(reader_, filter_));
+        if (ahead_ && !ahead_->Started()) ahead_.reset();
+        for (Slot& slot : slots_) free_.push_back(&slot);
         ChunkWriter writer(outFd_);
         // Reading stops at the first failure; what was read before it is still written, unless
         // writing itself failed.
@@ -331,33 +354,43 @@ class BatchPipeline {
         bool draining = false;
         while (true) {
             while (reading && !draining && !writer.Failed()) {
-                if (free.empty()) {
-                    Slot* slot = writer.TakeWritten(underWay.empty());
+                if (free_.empty()) {
+                    Slot* slot = writer.TakeWritten(underWay_.empty());
                     if (slot == nullptr) break;
-                    free.push_back(slot);
+                    free_.push_back(slot);
                 }
-                Slot* slot = free.front();
-                if (!ReadInto(slot)) {
+                Slot* slot = free_.front();
+                const ChunkReader::Step step = ReadInto(slot);
+                if (step == ChunkReader::Step::kNoMemory) {
+                    if (!ReadWithLess()) {
+                        outcome_.failure = Failure::kNoMemory;
+                        reading = false;
+                    }
+                    // Once the oldest chunk is written, its memory is the next read's.
+                    if (!underWay_.empty()) break;
+                    continue;
+                }
+                if (step != ChunkReader::Step::kChunk) {
                     reading = false;
                     break;
                 }
-                free.pop_front();
+                free_.pop_front();
                 convert(slot);
-                underWay.push_back(slot);
+                underWay_.push_back(slot);
                 draining = slot->chunk.inputPaused;
             }
-            if (underWay.empty()) {
+            if (underWay_.empty()) {
                 if (!draining || !reading || writer.Failed()) break;
                 draining = false;
                 continue;
             }
-            Slot* oldest = underWay.front();
-            underWay.pop_front();
+            Slot* oldest = underWay_.front();
+            underWay_.pop_front();
             wait(oldest);
-            if (!oldest->converted) {
+            if (!oldest->converted && !ConvertWithLess(oldest, &writer, convert, wait)) {
                 outcome_.failure = Failure::kNoMemory;
                 reading = false;
-                free.push_back(oldest);
+                free_.push_back(oldest);
                 continue;
             }
             outcome_.records += oldest->chunk.records;
@@ -368,40 +401,105 @@ class BatchPipeline {
             outcome_.failure = Failure::kWrite;
             outcome_.writeErrno = error;
         }
+        ahead_.reset();
         return outcome_;
     }
 
   private:
     using Failure = BatchOutcome::Failure;
 
-    bool ReadInto(Slot* slot) {
-        const ChunkReader::Step step = ahead_ != nullptr ? ahead_->Next(&slot->chunk, &bytesRead_)
-                                                         : reader_.Next(&slot->chunk);
-        if (ahead_ == nullptr) bytesRead_ = reader_.BytesRead();
-        switch (step) {
-            case ChunkReader::Step::kChunk:
-                return true;
-            case ChunkReader::Step::kEnd:
-                return false;
-            case ChunkReader::Step::kFailed:
-                outcome_.failure = Failure::kRead;
-                outcome_.readError = source_.Error();
-                return false;
-            case ChunkReader::Step::kNoMemory:
-                outcome_.failure = Failure::kNoMemory;
-                return false;
+    // Reads the next chunk into the slot, with room made first for what it converts to: memory
+    // that runs out is found before a chunk is read, while nothing is lost yet.
+    ChunkReader::Step ReadInto(Slot* slot) {
+        slot->chunk.in.Clear();
+        slot->chunk.out.Clear();
+        if (!ReserveFor(&slot->chunk)) return ChunkReader::Step::kNoMemory;
+        const ChunkReader::Step step =
+            ahead_ ? ahead_->Next(&slot->chunk, &bytesRead_) : reader_.Next(&slot->chunk);
+        if (!ahead_) bytesRead_ = reader_.BytesRead();
+        if (step == ChunkReader::Step::kFailed) {
+            outcome_.failure = Failure::kRead;
+            outcome_.readError = source_.Error();
         }
-        return false;
+        return step;
+    }
+
+    // Memory ran out reading into the first free slot: the free slot that holds the least is
+    // given up, or at the last one the thread that reads ahead (the reader lost nothing and
+    // reads again). False when nothing is left to give up.
+    bool ReadWithLess() {
+        if (circulating_ > 1) {
+            GiveUp(SmallestFree());
+            return true;
+        }
+        if (!ahead_ || !ahead_->HoldsNothing()) return false;
+        ahead_.reset();
+        return true;
+    }
+
+    // Memory ran out converting the oldest chunk under way: it is converted again after the
+    // written slots are given up, one at a time, and then the output of the chunks after it.
+    // False when it still cannot be.
+    template <typename Convert, typename Wait>
+    bool ConvertWithLess(Slot* oldest, ChunkWriter* writer, Convert convert, Wait wait) {
+        writer->Finish();  // a write that failed is still seen by writer->Failed()
+        while (Slot* written = writer->TakeWritten(false)) free_.push_back(written);
+        bool laterUndone = false;
+        for (;;) {
+            convert(oldest);
+            wait(oldest);
+            if (oldest->converted) break;
+            if (!free_.empty() && circulating_ > 1) {
+                GiveUp(SmallestFree());
+            } else if (!laterUndone && !underWay_.empty()) {
+                for (Slot* later : underWay_) {
+                    wait(later);
+                    later->chunk.out = ByteBuffer();
+                }
+                laterUndone = true;
+            } else {
+                break;
+            }
+        }
+        if (laterUndone)
+            for (Slot* later : underWay_) convert(later);
+        return oldest->converted;
+    }
+
+    // Makes room in the chunk for the usual size of its text and of what it converts to.
+    bool ReserveFor(Chunk* chunk) const {
+        return chunk->in.Reserve(chunkBytes_) &&
+               chunk->out.Reserve(RecordConverter::OutputRoomFor(chunkBytes_));
+    }
+
+    // The free slot whose buffers hold the least memory.
+    std::deque<Slot*>::iterator SmallestFree() {
+        return std::min_element(free_.begin(), free_.end(), [](const Slot* a, const Slot* b) {
+            return a->chunk.in.Capacity() + a->chunk.out.Capacity() <
+                   b->chunk.in.Capacity() + b->chunk.out.Capacity();
+        });
+    }
+
+    // Takes a free slot out of the run, its memory freed.
+    void GiveUp(std::deque<Slot*>::iterator free) {
+        (*free)->chunk = Chunk();
+        free_.erase(free);
+        --circulating_;
     }
 
     LogSource& source_;
     ChunkReader reader_;
+    size_t chunkBytes_;
     char filter_;
-    ChunkReadAhead* ahead_ = nullptr;  // while a run reads ahead
+    // While a run reads ahead; its thread reads with reader_.
+    std::unique_ptr<ChunkReadAhead> ahead_;
     int64_t bytesRead_ = 0;
     int outFd_;
     const BatchProgress& progress_;
     std::vector<Slot> slots_;
+    std::deque<Slot*> free_;      // slots to read the next chunks into
+    std::deque<Slot*> underWay_;  // chunks read and handed to `convert`, in the log's order
+    unsigned circulating_;        // slots not given up
     BatchOutcome outcome_;
 };
 

@@ -9,28 +9,52 @@ ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
     chunk->inputPaused = false;
     chunk->marked = false;
     if (failed_) return Step::kFailed;
-    // The line carried over and what follows it share the chunk's usual size; only a line
-    // that long makes the chunk grow.
-    if (!text.Reserve(std::max(chunkBytes_, 2 * carry_.Length()))) return Step::kNoMemory;
-    if (carry_.Length() > 0) std::memcpy(text.Data(), carry_.Data(), carry_.Length());
-    text.SetLength(carry_.Length());
-    carry_.Clear();
+    if (!TakeCarry(&text)) return Step::kNoMemory;
     const Step step = Fill(&text);
+    if (step == Step::kNoMemory) {
+        // Nothing read is lost: the text waits in the carry for the next call to try again.
+        carryHasLines_ = memrchr(text.Data(), '\n', text.Length()) != nullptr;
+        std::swap(carry_, text);
+        text.Clear();
+    }
     chunk->inputPaused = step == Step::kChunk && !ended_ && source_.InputPaused();
     return step;
+}
+
+// Starts the text with what the last chunk carried over. False when memory ran out; the carry
+// is then kept.
+bool ChunkReader::TakeCarry(ByteBuffer* text) {
+    // The line carried over and what follows it share the chunk's usual size; only a line
+    // that long makes the chunk grow.
+    const size_t wanted = carryHasLines_ ? carry_.Length() : 2 * carry_.Length();
+    if (!text->Reserve(std::max(chunkBytes_, wanted))) return false;
+    if (carry_.Length() > 0) std::memcpy(text->Data(), carry_.Data(), carry_.Length());
+    text->SetLength(carry_.Length());
+    carry_.Clear();
+    // A long line's storage is not held on to once the line is read.
+    if (carry_.Capacity() > chunkBytes_) carry_ = ByteBuffer();
+    return true;
 }
 
 // Reads until the text is full and ends with a line end, the input pauses after a whole line,
 // or the log ends.
 ChunkReader::Step ChunkReader::Fill(ByteBuffer* text) {
+    // Each byte is searched for a line end once, so that a long line that comes in piece by
+    // piece costs no more than one read at once. The part of a line carried over holds none.
+    size_t searched = carryHasLines_ ? 0 : text->Length();
+    carryHasLines_ = false;
     for (;;) {
         while (!ended_ && text->Length() + text_.Held() < text->Capacity()) {
             if (!ReadBlock(text)) return KeepWholeLinesOnFailure(text);
-            if (!ended_ && source_.InputPaused() && std::memchr(text->Data(), '\n', text->Length()))
+            if (ended_ || !source_.InputPaused()) continue;
+            if (std::memchr(text->Data() + searched, '\n', text->Length() - searched))
                 return CutAtLastLine(text);
+            searched = text->Length();
         }
         if (ended_) return text->Length() > 0 ? Step::kChunk : Step::kEnd;
-        if (memrchr(text->Data(), '\n', text->Length()) != nullptr) return CutAtLastLine(text);
+        if (memrchr(text->Data() + searched, '\n', text->Length() - searched) != nullptr)
+            return CutAtLastLine(text);
+        searched = text->Length();
         if (!text->Reserve(text->Capacity() * 2)) return Step::kNoMemory;  // a long line
     }
 }

@@ -38,11 +38,13 @@ class ChunkReader {
         : source_(source), chunkBytes_(chunkBytes) {}
 
     // Fills the chunk's input with the next lines. kFailed: source.Error() says why; the whole
-    // lines read before the failure came in a chunk before it.
+    // lines read before the failure came in a chunk before it. kNoMemory loses nothing: the
+    // next call tries again, once memory is freed.
     Step Next(Chunk* chunk);
     int64_t BytesRead() const { return source_.BytesRead(); }
 
   private:
+    bool TakeCarry(ByteBuffer* text);
     Step Fill(ByteBuffer* text);
     bool ReadBlock(ByteBuffer* text);
     bool KeepTail(const unsigned char* bytes, size_t n);
@@ -53,6 +55,8 @@ class ChunkReader {
     size_t chunkBytes_;
     LogText text_{source_};
     ByteBuffer carry_;  // the start of a line the last chunk cut off
+    // The carry holds whole lines too: a text that memory ran out for, read again.
+    bool carryHasLines_ = false;
     bool ended_ = false;
     bool failed_ = false;
 };

@@ -172,7 +172,11 @@ ssize_t CompressedSource::Stop(size_t produced, const SourceError& error) {
 }  // namespace
 
 LogSource::LogSource(int fd, LogFormat format, const unsigned char* head, size_t headLength)
-    : fd_(fd), isRegularFile_(RegularFileSize(fd) >= 0), format_(format), headLength_(headLength) {
+    : fd_(fd),
+      sizeAtOpen_(RegularFileSize(fd)),
+      isRegularFile_(sizeAtOpen_ >= 0),
+      format_(format),
+      headLength_(headLength) {
     std::memcpy(head_, head, headLength);
 }
 
@@ -185,19 +189,19 @@ ssize_t LogSource::ReadFile(unsigned char* buffer, size_t n) {
     }
     const ssize_t got = ReadRetrying(fd_, buffer, n);
     if (got < 0) return Fail({errno, nullptr, false});
-    if (got == 0 && n > 0 && ShrankBelowWhatWasRead()) return Fail({0, kShrank, false});
+    if (got == 0 && n > 0 && Shrank()) return Fail({0, kShrank, false});
     bytesRead_ += got;
     return got;
 }
 
-// True when the file, read to its end, is now shorter than where reading got to: it was cut
-// (logrotate's copytruncate) and what was read has lost its end. A file that grew was read to
-// the end seen.
-bool LogSource::ShrankBelowWhatWasRead() const {
+// True when the file, read to its end, ended before the size it had when it was opened, or is
+// now shorter than where reading got to: it was cut (logrotate's copytruncate) and the
+// conversion would silently lose its end. A file that grew was read to the end seen.
+bool LogSource::Shrank() const {
     struct stat info;
-    if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (!isRegularFile_ || fstat(fd_, &info) != 0) return false;
     const off_t position = lseek(fd_, 0, SEEK_CUR);
-    return position >= 0 && info.st_size < position;
+    return position >= 0 && (position < sizeAtOpen_ || info.st_size < position);
 }
 
 bool LogSource::InputPaused() const {
@@ -212,6 +216,8 @@ ssize_t LogSource::Fail(const SourceError& error) {
 }
 
 std::unique_ptr<LogSource> OpenLogSource(int fd, SourceError* error, LogFormat byName) {
+    // Before anything is read, so that a cut made from now on is seen.
+    const int64_t sizeAtOpen = RegularFileSize(fd);
     unsigned char head[kFormatHeadBytes];
     size_t length = 0;
     while (length < sizeof head) {
@@ -241,6 +247,7 @@ std::unique_ptr<LogSource> OpenLogSource(int fd, SourceError* error, LogFormat b
         *error = {ENOMEM, nullptr, false};
         return nullptr;
     }
+    source->sizeAtOpen_ = sizeAtOpen;
     source->bytesRead_ = static_cast<int64_t>(length);
     return source;
 }

@@ -28,7 +28,8 @@ class LogSource {
     virtual ~LogSource() = default;
 
     // Reads up to n bytes of the log. Returns how many, 0 at its end, -1 on failure. A file that
-    // ends shorter than what was read of it (cut while it was read) is a failure.
+    // ends before the size it had when it was opened, or shorter than what was read of it, was
+    // cut while it was read: a failure. One that grew is read to the end seen.
     virtual ssize_t Read(unsigned char* buffer, size_t n) = 0;
 
     LogFormat Format() const { return format_; }
@@ -53,9 +54,10 @@ class LogSource {
 
   private:
     friend std::unique_ptr<LogSource> OpenLogSource(int fd, SourceError* error, LogFormat byName);
-    bool ShrankBelowWhatWasRead() const;
+    bool Shrank() const;
 
     int fd_;
+    int64_t sizeAtOpen_;  // -1 when the log is not a regular file
     bool isRegularFile_;
     LogFormat format_;
     unsigned char head_[kFormatHeadBytes];

@@ -22,10 +22,14 @@ size_t ExpandLineEnd(unsigned char* text, size_t n) {
 
 }  // namespace
 
+size_t RecordConverter::OutputRoomFor(size_t length) {
+    return MaxDecodedLength(length) + length / 16;
+}
+
 bool RecordConverter::Convert(const unsigned char* text, size_t length, ByteBuffer* out,
                               int64_t* records, const FilterMarks* marks) {
     // Enough for most texts at once; a text that needs more makes the buffer grow.
-    if (!out->ReserveMore(MaxDecodedLength(length) + length / 16)) return false;
+    if (!out->ReserveMore(OutputRoomFor(length))) return false;
     const auto* const chars = reinterpret_cast<const char*>(text);
     if (marks == nullptr) {
         if (!FindFilterMarks(chars, length, settings_.filter, &marks_)) return false;

@@ -38,6 +38,9 @@ class RecordConverter {
     // filter), else null. False when memory runs out.
     bool Convert(const unsigned char* text, size_t length, ByteBuffer* out, int64_t* records,
                  const FilterMarks* marks = nullptr);
+    // The room Convert makes in its output at once for a text of `length` bytes; with that much
+    // room, most texts need no more.
+    static size_t OutputRoomFor(size_t length);
 
   private:
     bool ConvertRecord(const unsigned char** record, const unsigned char* end,

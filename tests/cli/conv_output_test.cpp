@@ -253,27 +253,38 @@ long long PositionIn(pid_t process, const std::string& path) {
     return -1;
 }
 
-// A log cut while it is read (logrotate's copytruncate) has lost the end of what was read: the
-// run fails and the earlier output stays. A log that grows is converted to the end seen.
+// A log cut while it is read (logrotate's copytruncate), to nothing or to a size past what was
+// read, has lost its end: the run fails and the earlier output stays, for a compressed log too.
+// A log that grows is converted to the end seen.
 TEST_F(ConvOutput, FailsALogThatShrankAndConvertsOneThatGrew) {
-    const std::string line = "GET /" + std::string(32 * 1024, 'a') + " HTTP/1.1\n";
+    // Lines of a quarter of a MiB, each followed by a pause, and few of them held by the
+    // reader: it is far from the log's middle when the log is cut there.
     std::string log;
-    for (int k = 0; k < 64; ++k) log += line;  // several chunks of the reader
+    for (int k = 0; k < 48; ++k)
+        log += "GET /" + std::to_string(k) + std::string(256 * 1024, 'a') + " HTTP/1.1\n";
+    Write("plain", log);
+    // What gzip makes of letters that repeat nothing: about as long as the log.
+    ASSERT_EQ(Shell("head -c 12000000 /dev/urandom | base64 -w 262144 | sed 's/^/GET \\//' > "
+                    "noise && gzip -1 -c noise > noise.gz"),
+              0);
+    constexpr long long kGrow = -1;
     const struct {
-        bool shrink;
+        const char* log;
+        long long cutTo;  // kGrow: a line is added instead
         int status;
-        const char* message;
-    } cases[] = {{true, 1, "marovane-conv: access.log: file shrank while it was read\n"},
-                 {false, 0, ""}};
+    } cases[] = {
+        {"plain", 0, 1}, {"plain", 6 << 20, 1}, {"noise.gz", 6 << 20, 1}, {"plain", kGrow, 0}};
     for (const auto& c : cases) {
-        const std::string path = Write("access.log", log);
-        Write("access.log.txt", "earlier");
+        const std::string name = c.log;
+        ASSERT_EQ(Shell("cp " + name + " log"), 0);
+        const std::string path = PathOf("log");
+        Write("log.txt", "earlier");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             const int err = open(PathOf(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (err < 0 || dup2(err, STDERR_FILENO) < 0 || chdir(dir_.c_str()) != 0) _exit(126);
-            execl(MAROVANE_CONV, MAROVANE_CONV, "--pause", "30", "-j", "1", "access.log",
+            execl(MAROVANE_CONV, MAROVANE_CONV, "--pause", "30", "-j", "1", "log",
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -286,22 +297,26 @@ TEST_F(ConvOutput, FailsALogThatShrankAndConvertsOneThatGrew) {
         if (!chunkRead) {
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
-            FAIL() << "marovane-conv had not read its first chunk of access.log after 60 s: "
+            FAIL() << "marovane-conv had not read its first chunk of the log after 60 s: "
                    << Read(".stderr");
         }
-        if (c.shrink)
-            EXPECT_EQ(truncate(path.c_str(), 0), 0);
-        else
+        if (c.cutTo == kGrow)
             std::ofstream(path, std::ios::app) << "GET /grown HTTP/1.1\n";
+        else
+            EXPECT_EQ(truncate(path.c_str(), c.cutTo), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.message;
-        EXPECT_EQ(Read(".stderr"), c.message);
-        const std::string output = Read("access.log.txt");
-        if (c.shrink)
-            EXPECT_EQ(output, "earlier");
-        else
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << name << c.cutTo;
+        const std::string output = Read("log.txt");
+        if (c.cutTo == kGrow) {
+            EXPECT_EQ(Read(".stderr"), "");
             EXPECT_EQ(output.substr(output.size() - 21), "GET /grown HTTP/1.1\r\n");
+        } else {
+            EXPECT_EQ(Read(".stderr"), "marovane-conv: log: file shrank while it was read\n")
+                << name << c.cutTo;
+            EXPECT_TRUE(output == "earlier")
+                << name << c.cutTo << ": " << output.size() << " bytes";
+        }
         EXPECT_FALSE(HasTemporaryFiles());
     }
 }
