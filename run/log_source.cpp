@@ -189,7 +189,11 @@ ssize_t LogSource::ReadFile(unsigned char* buffer, size_t n) {
     }
     const ssize_t got = ReadRetrying(fd_, buffer, n);
     if (got < 0) return Fail({errno, nullptr, false});
-    if (got == 0 && n > 0 && Shrank()) return Fail({0, kShrank, false});
+    if (got == 0 && n > 0 && Shrank()) {
+        SourceError shrank{0, kShrank};
+        shrank.shrank = true;
+        return Fail(shrank);
+    }
     bytesRead_ += got;
     return got;
 }

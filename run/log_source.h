@@ -14,6 +14,7 @@ struct SourceError {
     const char* message = nullptr;  // otherwise what is wrong with the data (kept by the source)
     bool truncated = false;         // compressed data that ends early: all before the cut was read
     bool corrupt = false;           // compressed data that is damaged: all before it was read
+    bool shrank = false;            // the file was cut while it was read: its end is lost
 
     // What was read before the fault is the log's own start, worth keeping.
     bool Salvaged() const { return truncated || corrupt; }

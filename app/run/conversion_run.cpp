@@ -180,7 +180,7 @@ void ConversionRun::NextRecord() {
             host_.PostRunMessage(UM_FINISH);
             return;
         case RecordStep::kReadFailed:
-            Fail(kTextLogReadFailed, logName_);
+            Fail(source_->Error().shrank ? kTextLogShrank : kTextLogReadFailed, logName_);
             return;
         case RecordStep::kNoMemory:
             Fail(kTextNoMemory, "");

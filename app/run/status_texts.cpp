@@ -19,4 +19,5 @@ const char kTextOutputIsLink[] = "出力ファイル %s はシンボリックリ
 const char kTextOutputNotAFile[] = "出力ファイル %s は通常のファイルではないので書き込みません。";
 const char kTextOutputAclNotHeld[] = "出力ファイル %s にはログファイルの ACL を付けられません。";
 const char kTextLogReadFailed[] = "ログファイル %s を読み込めませんでした。";
+const char kTextLogShrank[] = "ログファイル %s が読み込み中に短くなりました。";
 const char kTextOutputWriteFailed[] = "出力ファイル %s に書き込めませんでした。";

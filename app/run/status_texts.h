@@ -20,4 +20,5 @@ extern const char kTextOutputIsLink[];
 extern const char kTextOutputNotAFile[];
 extern const char kTextOutputAclNotHeld[];
 extern const char kTextLogReadFailed[];
+extern const char kTextLogShrank[];
 extern const char kTextOutputWriteFailed[];

@@ -1,5 +1,6 @@
 // Status texts here are CP932 literals: this file is compiled with -fexec-charset=CP932.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -279,6 +280,17 @@ TEST_F(RunFixture, GivesTheOutputTheLogsReadersOnly) {
     struct stat info {};
     ASSERT_EQ(stat(output.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A log cut while it is read (logrotate's copytruncate) has lost its end: the run says so.
+TEST_F(RunFailure, ALogThatShrinksWhileItIsRead) {
+    std::string log;
+    for (int k = 0; k < 4000; ++k) log += "GET /" + std::to_string(k) + " HTTP/1.1\n";
+    const std::string path = WriteFile("access_log", log);
+    StartRun();
+    for (int k = 0; k < 4; ++k) PumpMessage();  // the files opened, the first records read
+    ASSERT_EQ(truncate(path.c_str(), 100), 0);
+    ExpectFailure("ログファイル " + LogName("access_log") + " が読み込み中に短くなりました。");
 }
 
 TEST_F(RunFailure, FullDiskKeepsWhatWasWrittenAndSaysSo) {
