@@ -224,7 +224,7 @@ class ChunkWriter {
 // wait for anyone to write, so the thread always comes to an end when asked.
 class ChunkReadAhead {
   public:
-    ChunkReadAhead(ChunkReader& reader, char filter) : reader_(reader), filter_(filter) {
+    ChunkReadAhead(ChunkReader& reader, RecordFilter filter) : reader_(reader), filter_(filter) {
         threaded_ = StartThread(&thread_, [this] { Work(); });
     }
     ~ChunkReadAhead() {
@@ -286,7 +286,7 @@ class ChunkReadAhead {
     }
 
     ChunkReader& reader_;
-    char filter_;
+    RecordFilter filter_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable ready_;
@@ -302,7 +302,7 @@ class ChunkReadAhead {
 // and `wait`, on this thread or on workers.
 class BatchPipeline {
   public:
-    BatchPipeline(LogSource& source, size_t chunkBytes, char filter, int outFd,
+    BatchPipeline(LogSource& source, size_t chunkBytes, RecordFilter filter, int outFd,
                   const BatchProgress& progress, unsigned slots)
         : source_(source),
           reader_(source, chunkBytes),
@@ -396,7 +396,7 @@ class BatchPipeline {
 
     LogSource& source_;
     ChunkReader reader_;
-    char filter_;
+    RecordFilter filter_;
     ChunkReadAhead* ahead_ = nullptr;  // while a run reads ahead
     int64_t bytesRead_ = 0;
     int outFd_;
