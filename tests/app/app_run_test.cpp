@@ -1,5 +1,4 @@
 // A conversion started from the window, and what its status bar shows meanwhile.
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -7,28 +6,11 @@
 
 #include "app/share_read.h"
 #include "platform/framework/desktop.h"
-#include "platform/framework/message_queue.h"
 #include "platform/framework/status_bar.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/stopped_clock.h"
 
 namespace {
-
-// The timers' clock while it lives: time stands still until the test moves it on.
-class StoppedClock {
-  public:
-    StoppedClock() { SetTimerClock(&Now); }
-    ~StoppedClock() { SetTimerClock(nullptr); }
-    StoppedClock(const StoppedClock&) = delete;
-    StoppedClock& operator=(const StoppedClock&) = delete;
-
-    void Advance(unsigned milliseconds) { now_ += std::chrono::milliseconds(milliseconds); }
-
-  private:
-    static std::chrono::steady_clock::time_point Now() { return now_; }
-    static std::chrono::steady_clock::time_point now_;
-};
-
-std::chrono::steady_clock::time_point StoppedClock::now_{};
 
 TEST_F(AppFixture, ConvertsFromTheMenu) {
     std::ofstream(dir_ + "/access_log") << "GET /s?q=%E3%81%82 HTTP/1.1\nGET /b.html HTTP/1.1\n";
@@ -64,7 +46,7 @@ TEST_F(AppFixture, ShowsTheRunsStatusTextsInTurn) {
 // The pause after a record is a timer of the run: the window answers a key or a click at once
 // whatever the pause, and the record is written and counted when the pause is over.
 TEST_F(AppFixture, AnswersKeysAndClicksDuringThePauseAfterARecord) {
-    std::ofstream(dir_ + "/access_log") << "a\nb\n";
+    std::ofstream(dir_ + "/access_log") << "a\nq=%E3%81%82\n";
     const std::string output = dir_ + "/access_log.txt";
     const auto written = [&output] {
         std::ifstream out(output, std::ios::binary);
@@ -106,7 +88,7 @@ TEST_F(AppFixture, AnswersKeysAndClicksDuringThePauseAfterARecord) {
         clock.Advance(pauseMs);
         Settle();
         EXPECT_EQ(StatusText(), "終わりました。");
-        EXPECT_EQ(written(), "a\r\nb\r\n");  // in the encoding the run started with
+        EXPECT_EQ(written(), "a\r\nq=\x82\xA0\r\n");  // in the encoding the run started with
 
         ClickOnText("( ) ShiftJIS");
         Press(Key::kBackTab);  // back to the folder
