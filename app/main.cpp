@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/main_frame.h"
 #include "app/marovane_app.h"
 #include "platform/framework/win_main.h"
 #include "platform/terminal/terminal.h"
 #include "res/license.h"
 #include "res/version.h"
-#include "run/pause_option.h"
+#include "run/number_option.h"
 
 namespace {
 
@@ -70,11 +69,9 @@ int main(int argc, char** argv) {
                 std::printf("%s %s\n%s", kProgram, MAROVANE_VERSION_TEXT, kLicenseNotice);
                 return 0;
             case kPause: {
-                unsigned pauseMs = 0;
                 std::string error;
-                if (!ParsePauseMs(optarg, &pauseMs, &error))
-                    return UsageError(error + ", not '" + optarg + "'");
-                CMainFrame::SetDefaultPause(pauseMs);
+                if (!ParseNumberOption(kPauseOption, optarg, &theApp.m_nPauseMs, &error))
+                    return UsageError(error);
                 break;
             }
             case ':':

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "app/marovane_doc.h"
 #include "app/run/run_messages.h"
-#include "app/run_settings.h"
 #include "app/share_read.h"
 #include "platform/framework/window_styles.h"
 #include "res/resource.h"
@@ -20,6 +20,9 @@ const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS, 
 constexpr DWORD kFrameStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | FWS_ADDTOTITLE;
 
+// The timer of the run's pause after a record.
+constexpr UINT_PTR kPauseTimer = 1;
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
@@ -28,11 +31,10 @@ ON_COMMAND(ID_FILE_CONVERT, OnConvertAndSave)
 ON_MESSAGE(UM_OPEN_FILES, OnOpenFiles)
 ON_MESSAGE(UM_NEXT_RECORD, OnNextRecord)
 ON_MESSAGE(UM_FINISH, OnFinish)
+ON_MESSAGE(WM_TIMER, OnTimer)
 END_MESSAGE_MAP()
 
-unsigned CMainFrame::s_defaultPauseMs = RunOptions{}.pauseMs;
-
-CMainFrame::CMainFrame() { m_run.options.pauseMs = s_defaultPauseMs; }
+CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() = default;
 
@@ -56,7 +58,10 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-void CMainFrame::OnConvertAndSave() { m_run.Start(g_RunSettings); }
+void CMainFrame::OnConvertAndSave() {
+    if (auto* document = dynamic_cast<CMarovaneDoc*>(GetActiveDocument()))
+        m_run.Start(document->GetRunSettings());
+}
 
 LRESULT CMainFrame::OnOpenFiles(WPARAM, LPARAM) {
     m_run.OpenFiles();
@@ -73,9 +78,18 @@ LRESULT CMainFrame::OnFinish(WPARAM, LPARAM) {
     return 0;
 }
 
+LRESULT CMainFrame::OnTimer(WPARAM nIDEvent, LPARAM) {
+    if (nIDEvent != kPauseTimer) return 0;
+    KillTimer(kPauseTimer);  // one pause, one call
+    m_run.EndPause();
+    return 0;
+}
+
 void CMainFrame::PostRunMessage(UINT message) { PostMessage(message); }
 
 void CMainFrame::ShowRunStatus(const char* text) {
     m_wndStatusBar.SetPaneText(0, text, TRUE);
     m_wndStatusBar.InvalidateRect(nullptr, TRUE);
 }
+
+void CMainFrame::StartPause(unsigned milliseconds) { SetTimer(kPauseTimer, milliseconds); }

@@ -13,8 +13,8 @@ class CMainFrame : public CFrameWnd, private RunHost {
     CMainFrame();
     ~CMainFrame() override;
 
-    // The pause after each record for frames made from now on (the window's --pause).
-    static void SetDefaultPause(unsigned milliseconds) { s_defaultPauseMs = milliseconds; }
+    // The pause after each record that reaches the output (the window's --pause).
+    void SetRunPause(unsigned milliseconds) { m_run.options.pauseMs = milliseconds; }
 
     RunProgress GetRunProgress() const { return m_run.Progress(); }
     const std::string& GetStatusText() const { return m_wndStatusBar.GetPaneText(0); }
@@ -31,15 +31,16 @@ class CMainFrame : public CFrameWnd, private RunHost {
     LRESULT OnOpenFiles(WPARAM wParam, LPARAM lParam);
     LRESULT OnNextRecord(WPARAM wParam, LPARAM lParam);
     LRESULT OnFinish(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTimer(WPARAM nIDEvent, LPARAM lParam);
 
     CStatusBar m_wndStatusBar;
 
   private:
     void PostRunMessage(UINT message) override;
     void ShowRunStatus(const char* text) override;
+    void StartPause(unsigned milliseconds) override;
 
     ConversionRun m_run{*this};
-    static unsigned s_defaultPauseMs;
 
     DECLARE_MESSAGE_MAP()
 };

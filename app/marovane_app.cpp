@@ -38,6 +38,7 @@ BOOL CMarovaneApp::InitInstance() {
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
     if (!ProcessShellCommand(cmdInfo)) return FALSE;
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) frame->SetRunPause(m_nPauseMs);
 
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();

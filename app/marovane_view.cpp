@@ -1,13 +1,9 @@
 #include "app/marovane_view.h"
 
-#include <cstdio>
-
-#include "app/run_settings.h"
-#include "decode/output_encoding.h"
+#include "app/marovane_doc.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/frame_wnd.h"
 #include "res/resource.h"
-#include "run/record_filter.h"
 
 IMPLEMENT_DYNCREATE(CMarovaneView, CFormView)
 
@@ -15,16 +11,6 @@ namespace {
 
 constexpr char kStartFolder[] = "c:\\InetPub\\wwwroot\\velmora";
 constexpr char kStartLogName[] = "access_log";
-
-// The output encoding byte of each button of the encoding group, in the group's order.
-constexpr char kOutCodeOfButton[] = {kOutCodeSjis, kOutCodeEuc, kOutCodeUtf8};
-constexpr int kOutCodeButtons = sizeof kOutCodeOfButton;
-
-// Copies a form text into a settings field; the form limits it to what the field holds.
-template <size_t N>
-void CopySetting(char (&field)[N], const std::string& value) {
-    std::snprintf(field, N, "%s", value.c_str());
-}
 
 }  // namespace
 
@@ -40,61 +26,46 @@ END_MESSAGE_MAP()
 
 CMarovaneView::CMarovaneView() : CFormView(IDD_MAROVANE_FORM) {}
 
-void CMarovaneView::DoDataExchange(CDataExchange* pDX) {
-    CFormView::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_FOLDER, m_strFolder);
-    DDV_MaxChars(pDX, m_strFolder, kMaxSettingText);
-    DDX_Text(pDX, IDC_LOGNAME, m_strLogName);
-    DDV_MaxChars(pDX, m_strLogName, kMaxSettingText);
-    DDX_Radio(pDX, IDC_CODE_SJIS, m_nOutCode);
-    DDX_Check(pDX, IDC_HTML_ONLY, m_bHtmlOnly);
-    DDX_Check(pDX, IDC_EUC_KANA, m_bEucKana);
+RunSettings& CMarovaneView::GetRunSettings() const {
+    return static_cast<CMarovaneDoc*>(GetDocument())->GetRunSettings();
 }
 
+void CMarovaneView::DoDataExchange(CDataExchange* pDX) {
+    CFormView::DoDataExchange(pDX);
+    RunSettings& settings = GetRunSettings();
+    DDX_Text(pDX, IDC_FOLDER, settings.folder);
+    DDV_MaxChars(pDX, settings.folder, kMaxSettingText);
+    DDX_Text(pDX, IDC_LOGNAME, settings.logName);
+    DDV_MaxChars(pDX, settings.logName, kMaxSettingText);
+    // The group's buttons, ShiftJIS, EUC and UTF-8, stand in the order of Encoding's values.
+    DDX_Radio(pDX, IDC_CODE_SJIS, settings.records.encoding);
+    DDX_Check(pDX, IDC_HTML_ONLY, settings.records.filter, RecordFilter::kPagesOnly,
+              RecordFilter::kDropWorms);
+    DDX_Check(pDX, IDC_EUC_KANA, settings.records.eucKana);
+}
+
+// New and Open come here too: the log, the encoding and the filter start again, and the
+// katakana rule stays as it was.
 void CMarovaneView::OnInitialUpdate() {
     CFormView::OnInitialUpdate();
     GetParentFrame()->RecalcLayout();
     ResizeParentToFit(TRUE);
 
-    m_nOutCode = 0;
-    m_strFolder = kStartFolder;
-    m_strLogName = kStartLogName;
-
-    // Filling the form sends no change notifications, so the settings are set here.
-    CopySetting(g_RunSettings.szFolder, m_strFolder);
-    CopySetting(g_RunSettings.szLogName, m_strLogName);
-    g_RunSettings.cOutCode = kOutCodeSjis;
-    g_RunSettings.cFilter = 0;
-    // The check boxes show what the run will do: every record again (also after Ctrl+N or
-    // Ctrl+O), and the katakana rule as it stands.
-    m_bHtmlOnly = g_RunSettings.cFilter == kFilterHtmlOnly;
-    m_bEucKana = g_RunSettings.bEucKana;
+    RunSettings& settings = GetRunSettings();
+    settings.folder = kStartFolder;
+    settings.logName = kStartLogName;
+    settings.records.encoding = Encoding::kShiftJis;
+    settings.records.filter = RecordFilter::kDropWorms;
     UpdateData(FALSE);
 }
 
-void CMarovaneView::OnChangeFolder() {
-    UpdateData(TRUE);
-    CopySetting(g_RunSettings.szFolder, m_strFolder);
-}
+// Each change reads the whole form into the settings.
+void CMarovaneView::OnChangeFolder() { UpdateData(TRUE); }
 
-void CMarovaneView::OnChangeLogName() {
-    UpdateData(TRUE);
-    CopySetting(g_RunSettings.szLogName, m_strLogName);
-}
+void CMarovaneView::OnChangeLogName() { UpdateData(TRUE); }
 
-void CMarovaneView::OnClickOutCode() {
-    UpdateData(TRUE);
-    // No button checked (-1) has always meant EUC-JP.
-    const bool known = m_nOutCode >= 0 && m_nOutCode < kOutCodeButtons;
-    g_RunSettings.cOutCode = known ? kOutCodeOfButton[m_nOutCode] : kOutCodeEuc;
-}
+void CMarovaneView::OnClickOutCode() { UpdateData(TRUE); }
 
-void CMarovaneView::OnClickHtmlOnly() {
-    UpdateData(TRUE);
-    g_RunSettings.cFilter = m_bHtmlOnly ? kFilterHtmlOnly : 0;
-}
+void CMarovaneView::OnClickHtmlOnly() { UpdateData(TRUE); }
 
-void CMarovaneView::OnClickEucKana() {
-    UpdateData(TRUE);
-    g_RunSettings.bEucKana = m_bEucKana != FALSE;
-}
+void CMarovaneView::OnClickEucKana() { UpdateData(TRUE); }

@@ -1,16 +1,16 @@
 #pragma once
 
-// The settings the form writes and the convert command hands to a run: one instance for the
-// whole program. Texts are byte strings of the Japanese code page, limits count bytes.
+#include <string>
 
-constexpr int kMaxSettingText = 260;  // bytes of the folder and of the log name, without the NUL
+#include "run/record_converter.h"
 
+constexpr int kMaxSettingText = 260;  // bytes of the folder and of the log name
+
+// What the form edits and the convert command hands to a run: the log, by its folder and
+// name, and how its records are converted. The document owns it; the form binds its controls
+// to the fields. Texts are byte strings of the Japanese code page, limits count bytes.
 struct RunSettings {
-    char szFolder[kMaxSettingText + 1];
-    char szLogName[kMaxSettingText + 1];
-    char cOutCode;  // the output encoding's settings byte (decode/output_encoding.h)
-    char cFilter;   // kFilterHtmlOnly (run/record_filter.h), or 0
-    bool bEucKana;  // the EUC half-width katakana rule
+    std::string folder;   // at most kMaxSettingText bytes
+    std::string logName;  // at most kMaxSettingText bytes
+    RecordSettings records;
 };
-
-extern RunSettings g_RunSettings;

@@ -48,8 +48,8 @@ const char kEucRecord[] =
     "203.0.113.7 - - [15/Dec/2026:04:01:02 +0900] \"GET /search?q=%C5%EC%B5%FE+%A5%DB%A5%C6"
     "%A5%EB&c=%C6%FC%CB%DC%B8%EC%A4%CE%B8%A1%BA%F7 HTTP/1.1\" 200 5120 \"-\" \"Mozilla/5.0\"\n";
 
-void BM_DecodeLine(benchmark::State& state, const char* record, char outCode) {
-    DecodeContext context = MakeDecodeContext(LoadTable(), outCode, false);
+void BM_DecodeLine(benchmark::State& state, const char* record, Encoding encoding) {
+    DecodeContext context = MakeDecodeContext(LoadTable(), encoding, false);
     const std::string text(record);
     std::vector<unsigned char> in(text.begin(), text.end());
     std::vector<unsigned char> out(MaxDecodedLength(in.size()), 0);
@@ -62,15 +62,15 @@ void BM_DecodeLine(benchmark::State& state, const char* record, char outCode) {
                             static_cast<int64_t>(text.size()));
 }
 
-BENCHMARK_CAPTURE(BM_DecodeLine, ascii, kAsciiRecord, 's');
-BENCHMARK_CAPTURE(BM_DecodeLine, utf8_to_sjis, kUtf8Record, 's');
-BENCHMARK_CAPTURE(BM_DecodeLine, utf8_to_euc, kUtf8Record, 'e');
-BENCHMARK_CAPTURE(BM_DecodeLine, utf8_to_utf8, kUtf8Record, 'w');
-BENCHMARK_CAPTURE(BM_DecodeLine, sjis_to_sjis, kSjisRecord, 's');
-BENCHMARK_CAPTURE(BM_DecodeLine, sjis_to_euc, kSjisRecord, 'e');
-BENCHMARK_CAPTURE(BM_DecodeLine, sjis_to_utf8, kSjisRecord, 'w');
-BENCHMARK_CAPTURE(BM_DecodeLine, euc_to_sjis, kEucRecord, 's');
-BENCHMARK_CAPTURE(BM_DecodeLine, euc_to_utf8, kEucRecord, 'w');
+BENCHMARK_CAPTURE(BM_DecodeLine, ascii, kAsciiRecord, Encoding::kShiftJis);
+BENCHMARK_CAPTURE(BM_DecodeLine, utf8_to_sjis, kUtf8Record, Encoding::kShiftJis);
+BENCHMARK_CAPTURE(BM_DecodeLine, utf8_to_euc, kUtf8Record, Encoding::kEucJp);
+BENCHMARK_CAPTURE(BM_DecodeLine, utf8_to_utf8, kUtf8Record, Encoding::kUtf8);
+BENCHMARK_CAPTURE(BM_DecodeLine, sjis_to_sjis, kSjisRecord, Encoding::kShiftJis);
+BENCHMARK_CAPTURE(BM_DecodeLine, sjis_to_euc, kSjisRecord, Encoding::kEucJp);
+BENCHMARK_CAPTURE(BM_DecodeLine, sjis_to_utf8, kSjisRecord, Encoding::kUtf8);
+BENCHMARK_CAPTURE(BM_DecodeLine, euc_to_sjis, kEucRecord, Encoding::kShiftJis);
+BENCHMARK_CAPTURE(BM_DecodeLine, euc_to_utf8, kEucRecord, Encoding::kUtf8);
 
 // Argument: the record number of the character looked up; the cost must not depend on it.
 void BM_UnicodeToSjis(benchmark::State& state) {

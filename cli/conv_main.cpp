@@ -23,6 +23,7 @@
 #include "cli/quoted_name.h"
 #include "decode/code_table.h"
 #include "platform/system/file_io.h"
+#include "platform/system/sleep.h"
 #include "res/license.h"
 #include "res/version.h"
 #include "run/batch_engine.h"
@@ -203,14 +204,7 @@ class Converter {
   public:
     Converter(const ConvOptions& options, const CodeTable& table, unsigned jobs,
               ClosedStreams closed)
-        : options_(options), table_(table), jobs_(jobs), closed_(closed) {
-        settings_.outCode = options.outCode;
-        settings_.filter = options.htmlOnly ? kFilterHtmlOnly : 0;
-        settings_.eucKana = options.eucKana;
-        settings_.hexEscapes = options.hexEscapes;
-        settings_.uEscapes = options.uEscapes;
-        settings_.pauseMs = options.pauseMs;
-    }
+        : options_(options), table_(table), jobs_(jobs), closed_(closed) {}
 
     // Converts one log named on the command line. False after saying why it failed.
     bool Convert(const std::string& argument) {
@@ -240,9 +234,14 @@ class Converter {
         // Progress would be drawn over a pager reading standard output on the same terminal.
         ProgressLine progress(!options_.quiet && !to.toStandardOutput && isatty(STDERR_FILENO),
                               log.Size());
-        const BatchOutcome outcome = RunBatch(
-            *source, outFd, settings_, table_, BatchShape{jobs_},
-            [&progress](int64_t records, int64_t bytes) { progress.Update(records, bytes); });
+        int64_t waited = 0;  // records whose --pause was waited
+        const BatchOutcome outcome =
+            RunBatch(*source, outFd, options_.records, table_, BatchShape{jobs_},
+                     [&](int64_t records, int64_t bytes) {
+                         Pause(records - waited);
+                         waited = records;
+                         progress.Update(records, bytes);
+                     });
         progress.Finish("");
         // A compressed log cut short or damaged still gives every whole record before the fault.
         const bool salvaged =
@@ -276,6 +275,12 @@ class Converter {
     static bool Fail(const std::string& name, const std::string& reason) {
         Complain(name, reason);
         return false;
+    }
+
+    // --pause for records just written: the converting threads stop as soon as they have
+    // filled the chunks that wait for the writer.
+    void Pause(int64_t records) const {
+        for (int64_t k = 0; k < records && options_.pauseMs > 0; ++k) Sleep(options_.pauseMs);
     }
 
     Destination DestinationOf(const LogFile& log, const std::string& argument,
@@ -343,7 +348,6 @@ class Converter {
     const CodeTable& table_;
     unsigned jobs_;
     ClosedStreams closed_;
-    RecordSettings settings_;
     // The regular files written in this run, by device and inode, with the log of each.
     std::map<std::pair<dev_t, ino_t>, std::string> written_;
 };

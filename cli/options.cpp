@@ -2,10 +2,7 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstdlib>
-
-#include "run/pause_option.h"
+#include "run/number_option.h"
 
 const char kConvUsage[] =
     "Usage: marovane-conv [OPTION]... [LOG]...\n"
@@ -56,20 +53,6 @@ namespace {
 
 enum LongOnly { kHtmlOnly = 256, kEucKana, kCodeTable, kPause };
 
-constexpr unsigned long kMaxJobs = 1024;
-
-// Reads a number of jobs: a whole number from 1 to kMaxJobs.
-bool ParseJobs(const char* text, unsigned* jobs) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value == 0 ||
-        value > kMaxJobs)
-        return false;
-    *jobs = static_cast<unsigned>(value);
-    return true;
-}
-
 // Takes the file name an option was given; an empty one names no file.
 bool TakeFileName(const char* option, const char* text, std::string* name, std::string* error) {
     if (text[0] == '\0') {
@@ -114,25 +97,25 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
     for (int c; (c = getopt_long(argc, argv, ":sewxuo:j:qfhV", kLongOptions, nullptr)) != -1;) {
         switch (c) {
             case 's':
-                options->outCode = kOutCodeSjis;
+                options->records.encoding = Encoding::kShiftJis;
                 break;
             case 'e':
-                options->outCode = kOutCodeEuc;
+                options->records.encoding = Encoding::kEucJp;
                 break;
             case 'w':
-                options->outCode = kOutCodeUtf8;
+                options->records.encoding = Encoding::kUtf8;
                 break;
             case kHtmlOnly:
-                options->htmlOnly = true;
+                options->records.filter = RecordFilter::kPagesOnly;
                 break;
             case kEucKana:
-                options->eucKana = true;
+                options->records.eucKana = true;
                 break;
             case 'x':
-                options->hexEscapes = true;
+                options->records.hexEscapes = true;
                 break;
             case 'u':
-                options->uEscapes = true;
+                options->records.uEscapes = true;
                 break;
             case 'o':
                 if (!TakeFileName("--output", optarg, &options->output, error))
@@ -143,17 +126,12 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
                     return ParseResult::kUsageError;
                 break;
             case kPause:
-                if (!ParsePauseMs(optarg, &options->pauseMs, error)) {
-                    *error += std::string(", not '") + optarg + "'";
+                if (!ParseNumberOption(kPauseOption, optarg, &options->pauseMs, error))
                     return ParseResult::kUsageError;
-                }
                 break;
             case 'j':
-                if (!ParseJobs(optarg, &options->jobs)) {
-                    *error =
-                        std::string("--jobs wants a number from 1 to 1024, not '") + optarg + "'";
+                if (!ParseNumberOption(kJobsOption, optarg, &options->jobs, error))
                     return ParseResult::kUsageError;
-                }
                 break;
             case 'q':
                 options->quiet = true;

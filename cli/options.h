@@ -3,18 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "decode/output_encoding.h"
+#include "run/record_converter.h"
 
 // What the command line of marovane-conv asks for.
 struct ConvOptions {
-    char outCode = kOutCodeSjis;
-    bool htmlOnly = false;
-    bool eucKana = false;
-    bool hexEscapes = false;  // -x: read "\xHH" as "%HH"
-    bool uEscapes = false;    // -u: read "%uXXXX" as UTF-16
-    std::string output;       // -o: the output of a single log, "-" for standard output
+    // -s, -e, -w, --html-only, --euc-kana, and -x to read "\xHH" as "%HH", -u to read
+    // "%uXXXX" as UTF-16.
+    RecordSettings records;
+    std::string output;  // -o: the output of a single log, "-" for standard output
     std::string codeTable;
-    unsigned pauseMs = 0;
+    unsigned pauseMs = 0;  // waited in the converter's loop, for each record
     unsigned jobs = 0;  // 0: one for each online CPU but one, which the reader and writer share
     bool quiet = false;
     bool force = false;             // replace read-only outputs

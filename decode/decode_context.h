@@ -20,7 +20,7 @@ struct DecodeContext {
     int bKanjiSeen = 0;
 };
 
-// A context for the encoding that a settings byte names ('s', 'e', 'w').
-inline DecodeContext MakeDecodeContext(const CodeTable& table, char outCode, bool eucKana) {
-    return DecodeContext{&OutputEncodingFor(outCode), &table, eucKana};
+// A context that writes the encoding.
+inline DecodeContext MakeDecodeContext(const CodeTable& table, Encoding encoding, bool eucKana) {
+    return DecodeContext{&OutputEncodingFor(encoding), &table, eucKana};
 }

@@ -129,21 +129,22 @@ int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
 
 }  // namespace
 
-// In the order of the fields: settings byte, code point, JIS pair, Shift_JIS pair, katakana.
-const OutputEncoding kShiftJisOutput = {kOutCodeSjis, LookUpWithTwin<UnicodeToSjis>, JisToSjis,
-                                        shift_jis::WriteSjis, shift_jis::WriteKana};
-const OutputEncoding kEucJpOutput = {kOutCodeEuc, LookUpWithTwin<UnicodeToEuc>, euc_jp::WriteJis,
-                                     euc_jp::WriteSjis, euc_jp::WriteKana};
-const OutputEncoding kUtf8Output = {kOutCodeUtf8, utf8::WriteCodePoint, JisToUtf8, SjisToUtf8,
+// In the order of the fields: encoding, code point, JIS pair, Shift_JIS pair, katakana.
+const OutputEncoding kShiftJisOutput = {Encoding::kShiftJis, LookUpWithTwin<UnicodeToSjis>,
+                                        JisToSjis, shift_jis::WriteSjis, shift_jis::WriteKana};
+const OutputEncoding kEucJpOutput = {Encoding::kEucJp, LookUpWithTwin<UnicodeToEuc>,
+                                     euc_jp::WriteJis, euc_jp::WriteSjis, euc_jp::WriteKana};
+const OutputEncoding kUtf8Output = {Encoding::kUtf8, utf8::WriteCodePoint, JisToUtf8, SjisToUtf8,
                                     utf8::WriteKana};
 
-const OutputEncoding& OutputEncodingFor(char code) {
-    switch (code) {
-        case kOutCodeEuc:
+const OutputEncoding& OutputEncodingFor(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::kEucJp:
             return kEucJpOutput;
-        case kOutCodeUtf8:
+        case Encoding::kUtf8:
             return kUtf8Output;
-        default:
-            return kShiftJisOutput;
+        case Encoding::kShiftJis:
+            break;
     }
+    return kShiftJisOutput;
 }

@@ -2,6 +2,9 @@
 
 struct CodeTable;
 
+// The encodings the output can be written in, in the order of the window's encoding buttons.
+enum class Encoding { kShiftJis, kEucJp, kUtf8 };
+
 // How each output encoding writes what the readers read. The readers say what they found (a
 // Unicode character, a JIS X 0208 pair, a Shift_JIS pair, a half-width katakana) and the
 // encoding chosen for the run says how it is written, through the code table where it must.
@@ -12,7 +15,7 @@ struct CodeTable;
 // form only when the code table holds its character, whatever the encoding, so that the
 // output is always text of its encoding.
 struct OutputEncoding {
-    char code;  // the settings byte that selects it
+    Encoding encoding;
     // A Unicode scalar value, U+0001 to U+10FFFF.
     int (*writeCodePoint)(const CodeTable& table, unsigned codePoint, unsigned char* out,
                           int* produced);
@@ -36,14 +39,9 @@ inline void WriteCodePointOrKeep(const OutputEncoding& encoding, const CodeTable
     *produced += length;
 }
 
-// The settings bytes of the output encodings.
-constexpr char kOutCodeSjis = 's';
-constexpr char kOutCodeEuc = 'e';
-constexpr char kOutCodeUtf8 = 'w';
-
 extern const OutputEncoding kShiftJisOutput;
 extern const OutputEncoding kEucJpOutput;
 extern const OutputEncoding kUtf8Output;
 
-// The encoding a settings byte selects: 'e' EUC-JP, 'w' UTF-8, every other byte Shift_JIS.
-const OutputEncoding& OutputEncodingFor(char code);
+// The writers of an encoding.
+const OutputEncoding& OutputEncodingFor(Encoding encoding);

@@ -225,7 +225,7 @@ class ChunkWriter {
 // wait for anyone to write, so the thread always comes to an end when asked.
 class ChunkReadAhead {
   public:
-    ChunkReadAhead(ChunkReader& reader, char filter) : reader_(reader), filter_(filter) {
+    ChunkReadAhead(ChunkReader& reader, RecordFilter filter) : reader_(reader), filter_(filter) {
         threaded_ = StartThread(&thread_, [this] { Work(); });
     }
     ~ChunkReadAhead() {
@@ -305,7 +305,7 @@ class ChunkReadAhead {
     }
 
     ChunkReader& reader_;
-    char filter_;
+    RecordFilter filter_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable ready_;
@@ -323,7 +323,7 @@ class ChunkReadAhead {
 // under way from then on, down to one, before the run gives up.
 class BatchPipeline {
   public:
-    BatchPipeline(LogSource& source, size_t chunkBytes, char filter, int outFd,
+    BatchPipeline(LogSource& source, size_t chunkBytes, RecordFilter filter, int outFd,
                   const BatchProgress& progress, unsigned slots)
         : source_(source),
           reader_(source, chunkBytes),
@@ -490,7 +490,7 @@ class BatchPipeline {
     LogSource& source_;
     ChunkReader reader_;
     size_t chunkBytes_;
-    char filter_;
+    RecordFilter filter_;
     // While a run reads ahead; its thread reads with reader_.
     std::unique_ptr<ChunkReadAhead> ahead_;
     int64_t bytesRead_ = 0;

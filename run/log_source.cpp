@@ -185,7 +185,11 @@ ssize_t LogSource::ReadFile(unsigned char* buffer, size_t n) {
         const size_t take = std::min(n, headLength_ - headTaken_);
         std::memcpy(buffer, head_ + headTaken_, take);
         headTaken_ += take;
-        return static_cast<ssize_t>(take);
+        // A regular file never makes a read wait: the first read fills what it was asked for,
+        // as it would have without the head read ahead. A pipe hands on what came.
+        if (!isRegularFile_ || take == n) return static_cast<ssize_t>(take);
+        const ssize_t more = ReadFile(buffer + take, n - take);
+        return more < 0 ? static_cast<ssize_t>(take) : static_cast<ssize_t>(take) + more;
     }
     const ssize_t got = ReadRetrying(fd_, buffer, n);
     if (got < 0) return Fail({errno, nullptr, false});

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "decode/line_decoder.h"
-#include "platform/system/sleep.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned
     const unsigned char* const start = *record;
     // The decoder finds where a record ends, and the filter looks once it is decoded; but where
     // the filter drops most records (page requests only) it looks first.
-    const bool filterFirst = settings_.filter == kFilterHtmlOnly;
+    const bool filterFirst = settings_.filter == RecordFilter::kPagesOnly;
     if (filterFirst) {
         const auto* lf = static_cast<const unsigned char*>(
             std::memchr(start, kLf, static_cast<size_t>(end - start)));
@@ -62,10 +61,8 @@ bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned
     if (!out->ReserveMore(MaxDecodedLength(static_cast<size_t>(end - start)) + 1)) return false;
     const int decoded = DecodeRecord(start, end, out->End(), &context_, record);
     context_.bKanjiSeen = 0;  // the katakana rule looks within one record
-    if (filterFirst || filter->Passes(reinterpret_cast<const char*>(start),
-                                      static_cast<size_t>(*record - start))) {
+    if (filterFirst ||
+        filter->Passes(reinterpret_cast<const char*>(start), static_cast<size_t>(*record - start)))
         out->SetLength(out->Length() + ExpandLineEnd(out->End(), static_cast<size_t>(decoded)));
-        if (settings_.pauseMs > 0) Sleep(settings_.pauseMs);
-    }
     return true;
 }

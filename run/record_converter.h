@@ -8,12 +8,12 @@
 #include "run/byte_buffer.h"
 #include "run/record_filter.h"
 
-// The settings of a run, fixed for its whole length.
+// How the records of a run are converted, fixed for its whole length: the same in both
+// programs.
 struct RecordSettings {
-    char outCode = 's';    // the output encoding's settings byte
-    char filter = 0;       // kFilterHtmlOnly, or 0: every record but the worms'
+    Encoding encoding = Encoding::kShiftJis;  // of the output
+    RecordFilter filter = RecordFilter::kDropWorms;
     bool eucKana = false;  // the EUC half-width katakana rule
-    unsigned pauseMs = 0;  // a wait after each record that reaches the output
     // Escapes read besides "%HH" (marovane-conv's options; the window reads neither).
     bool hexEscapes = false;  // "\xHH", as web servers log raw bytes
     bool uEscapes = false;    // "%uXXXX", JavaScript's escape()
@@ -27,13 +27,14 @@ class RecordConverter {
   public:
     RecordConverter(const RecordSettings& settings, const CodeTable& table)
         : settings_(settings),
-          context_(MakeDecodeContext(table, settings.outCode, settings.eucKana)) {
+          context_(MakeDecodeContext(table, settings.encoding, settings.eucKana)) {
         context_.readHexEscapes = settings.hexEscapes;
         context_.readUEscapes = settings.uEscapes;
     }
 
     // Converts the lines of `text` (whole lines; only the log's last may lack its LF, none holds
-    // a NUL) and appends what reaches the output to `out`. Adds the lines to *records. `marks`
+    // a NUL) and appends what reaches the output to `out`. Adds the lines to *records. It never
+    // waits: a front-end that pauses between records does so itself. `marks`
     // are the text's filter marks when they were found ahead (FindFilterMarks with this run's
     // filter), else null. False when memory runs out.
     bool Convert(const unsigned char* text, size_t length, ByteBuffer* out, int64_t* records,

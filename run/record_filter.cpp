@@ -45,8 +45,8 @@ constexpr FilterMarkers MarkersOf(const Marker (&markers)[N], StopBytes anchors)
 const FilterMarkers kPageRequests = MarkersOf(kPageRequestMarkers, {{'v', 'H', 'H', 'H'}});
 const FilterMarkers kDroppedRequests = MarkersOf(kDroppedRequestMarkers, {{'R', 'U', 'R', 'U'}});
 
-const FilterMarkers& MarkersFor(char filter) {
-    return filter == kFilterHtmlOnly ? kPageRequests : kDroppedRequests;
+const FilterMarkers& MarkersFor(RecordFilter filter) {
+    return filter == RecordFilter::kPagesOnly ? kPageRequests : kDroppedRequests;
 }
 
 // Where a marker first stands whole in [from, end), or end. Every marker starting at `from` or
@@ -71,12 +71,12 @@ const char* FindMarker(const char* from, const char* end, const FilterMarkers& s
 
 }  // namespace
 
-int PassesRecordFilter(const char* record, size_t length, char filter) {
+int PassesRecordFilter(const char* record, size_t length, RecordFilter filter) {
     const bool found = FindMarker(record, record + length, MarkersFor(filter)) != record + length;
-    return filter == kFilterHtmlOnly ? found : !found;
+    return filter == RecordFilter::kPagesOnly ? found : !found;
 }
 
-bool FindFilterMarks(const char* text, size_t length, char filter, FilterMarks* marks) {
+bool FindFilterMarks(const char* text, size_t length, RecordFilter filter, FilterMarks* marks) {
     marks->clear();
     const char* const end = text + length;
     try {

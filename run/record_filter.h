@@ -3,25 +3,28 @@
 #include <cstddef>
 #include <vector>
 
-constexpr char kFilterHtmlOnly = 'h';  // the filter byte that keeps page requests only
+// Which records reach the output.
+enum class RecordFilter {
+    kDropWorms,  // every record but those of the two worms ("SEARCH /\x", "GET /NULL.")
+    kPagesOnly,  // page requests only (.html, .htm, .shtml, directories, favicon.ico)
+};
 
-// 1 when the record (its `length` bytes, no NUL among them) reaches the output: with filter
-// "h" only page requests do, otherwise every record but those of the two worms
-// ("SEARCH /\x", "GET /NULL."). The markers are case-sensitive and may stand anywhere.
-int PassesRecordFilter(const char* record, size_t length, char filter);
+// 1 when the record (its `length` bytes, no NUL among them) reaches the output. The markers
+// are case-sensitive and may stand anywhere.
+int PassesRecordFilter(const char* record, size_t length, RecordFilter filter);
 
 // Where the filter's markers start in a text of whole lines, in order: found in one pass over
 // the text, which can be made on another thread before the text is converted. Few for the worm
 // filter, as worms are rare. False when memory for them runs out.
 using FilterMarks = std::vector<size_t>;
-bool FindFilterMarks(const char* text, size_t length, char filter, FilterMarks* marks);
+bool FindFilterMarks(const char* text, size_t length, RecordFilter filter, FilterMarks* marks);
 
 // The filter over a text of whole lines, asked record by record in their order, from the
 // text's marks.
 class BufferRecordFilter {
   public:
-    BufferRecordFilter(const char* text, const FilterMarks& marks, char filter)
-        : text_(text), marks_(marks), htmlOnly_(filter == kFilterHtmlOnly) {}
+    BufferRecordFilter(const char* text, const FilterMarks& marks, RecordFilter filter)
+        : text_(text), marks_(marks), htmlOnly_(filter == RecordFilter::kPagesOnly) {}
 
     // PassesRecordFilter for the record at `record` (inside the text, after the last asked).
     int Passes(const char* record, size_t length) {

@@ -26,16 +26,6 @@ std::string DisplayName(const std::string& localName) {
     return LocaleToCp932(localName, &cp932) ? cp932 : localName;
 }
 
-// The settings of the records, as the form set them when the run started.
-RecordSettings RecordSettingsOf(const RunSettings& settings, unsigned pauseMs) {
-    RecordSettings records;
-    records.outCode = settings.cOutCode;
-    records.filter = settings.cFilter;
-    records.eucKana = settings.bEucKana;
-    records.pauseMs = pauseMs;
-    return records;
-}
-
 }  // namespace
 
 bool ConversionRun::Fail(const char* format, const std::string& name) {
@@ -61,12 +51,13 @@ void ConversionRun::Release() {
     table_.reset();
     record_ = ByteBuffer();
     decoded_ = ByteBuffer();
+    pausing_ = false;
 }
 
 void ConversionRun::Start(const RunSettings& settings) {
     if (outcome_ == RunOutcome::kRunning) return;  // one run at a time
     RunNames names;
-    if (!BuildRunNames(settings.szFolder, settings.szLogName, &names)) {
+    if (!BuildRunNames(settings.folder.c_str(), settings.logName.c_str(), &names)) {
         Show(kTextNamesTooLong);
         return;
     }
@@ -81,8 +72,7 @@ void ConversionRun::Start(const RunSettings& settings) {
         return;
     }
     if (!LoadTable()) return;
-    converter_.reset(new (std::nothrow)
-                         RecordConverter(RecordSettingsOf(settings_, options.pauseMs), *table_));
+    converter_.reset(new (std::nothrow) RecordConverter(settings_.records, *table_));
     if (!converter_ || !record_.Reserve(kRecordBufferSize) ||
         !decoded_.Reserve(kRecordBufferSize)) {
         Fail(kTextNoMemory, "");
@@ -117,7 +107,7 @@ bool ConversionRun::LoadTable() {
 
 void ConversionRun::OpenFiles() {
     RunNames names;
-    if (!BuildRunNames(settings_.szFolder, settings_.szLogName, &names)) {
+    if (!BuildRunNames(settings_.folder.c_str(), settings_.logName.c_str(), &names)) {
         Fail(kTextNamesTooLong, "");
         return;
     }
@@ -188,27 +178,41 @@ void ConversionRun::NextRecord() {
         case RecordStep::kComplete:
             break;
     }
-    ConvertRecord();
-    if (outcome_ != RunOutcome::kRunning) return;
-
-    char status[kStatusTextSize];
-    FormatCount(status, sizeof status, kTextRecordDone, recordCounter_);
-    Show(status);
-    host_.PostRunMessage(UM_NEXT_RECORD);
+    if (!ConvertRecord()) return;
+    // A record that reaches the output is written after the pause.
+    if (options.pauseMs > 0 && decoded_.Length() > 0) {
+        pausing_ = true;
+        host_.StartPause(options.pauseMs);
+        return;
+    }
+    EndRecord();
 }
 
-// Converts the record read (counting it, and pausing after one that reaches the output), writes
-// what it gave, and makes both buffers ready for the next.
-void ConversionRun::ConvertRecord() {
+void ConversionRun::EndPause() {
+    if (!pausing_) return;
+    pausing_ = false;
+    EndRecord();
+}
+
+// Converts the record read, counting it, and makes the input buffer ready for the next.
+bool ConversionRun::ConvertRecord() {
     decoded_.Clear();
     const bool converted =
         converter_->Convert(record_.Data(), record_.Length(), &decoded_, &recordCounter_);
     record_.Clear();
-    if (!converted) {
-        Fail(kTextNoMemory, "");
+    return converted || Fail(kTextNoMemory, "");
+}
+
+// Writes what the record gave, shows the count and asks for the next record.
+void ConversionRun::EndRecord() {
+    if (!WriteRecord()) {
+        Fail(kTextOutputWriteFailed, outputName_);
         return;
     }
-    if (!WriteRecord()) Fail(kTextOutputWriteFailed, outputName_);
+    char status[kStatusTextSize];
+    FormatCount(status, sizeof status, kTextRecordDone, recordCounter_);
+    Show(status);
+    host_.PostRunMessage(UM_NEXT_RECORD);
 }
 
 // Writes the converted record, if it reached the output, and flushes it when the run asks for

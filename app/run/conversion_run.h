@@ -34,12 +34,16 @@ class RunHost {
     virtual void PostRunMessage(UINT message) = 0;
     // Shows a status text (CP932) at once and has the status bar repainted soon.
     virtual void ShowRunStatus(const char* text) = 0;
+    // Calls the run's EndPause once the milliseconds have passed, answering keys and other
+    // messages meanwhile.
+    virtual void StartPause(unsigned milliseconds) = 0;
 };
 
 // The window's conversion run: the convert command starts it, and posted messages carry it on
-// one record per message, so that the window stays responsive between records. It takes the
-// form's settings when it starts, so that one output is written with one set of them, and owns
-// the code table, the record buffers and both files while it lasts.
+// one record per message, so that the window stays responsive between records; the pause after
+// a record is a timer of the window, so it stays responsive then too. It takes the form's
+// settings when it starts, so that one output is written with one set of them, and owns the
+// code table, the record buffers and both files while it lasts.
 class ConversionRun {
   public:
     explicit ConversionRun(RunHost& host) : host_(host) {}
@@ -54,6 +58,7 @@ class ConversionRun {
     void Start(const RunSettings& settings);
     void OpenFiles();   // UM_OPEN_FILES
     void NextRecord();  // UM_NEXT_RECORD
+    void EndPause();    // the host's pause after a record has passed
     void Finish();      // UM_FINISH
 
     RunOutcome Outcome() const { return outcome_; }
@@ -68,7 +73,8 @@ class ConversionRun {
     bool LoadTable();
     bool OpenLog(const char* logName);
     bool OpenOutput(const char* outputName);
-    void ConvertRecord();
+    bool ConvertRecord();
+    void EndRecord();
     bool WriteRecord();
 
     RunHost& host_;
@@ -83,7 +89,8 @@ class ConversionRun {
     ByteBuffer record_;
     ByteBuffer decoded_;
     int64_t recordCounter_ = 0;
-    std::string logName_;  // names for the status texts (CP932)
+    bool pausing_ = false;  // a converted record waits for the pause's end
+    std::string logName_;   // names for the status texts (CP932)
     std::string outputName_;
     RunOutcome outcome_ = RunOutcome::kNone;
 };

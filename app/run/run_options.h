@@ -5,7 +5,8 @@
 
 // How a front-end runs the conversion, beside the settings of the form.
 struct RunOptions {
-    // The pause after decoding each record that reaches the output; 0 for none.
+    // The pause after converting each record that reaches the output, before it is written and
+    // counted; 0 for none. The window waits it on a timer, answering keys meanwhile.
     unsigned pauseMs = 200;
     // Hand every record to the system as soon as it is written, so other readers of the output
     // see it at once. Off, records go out in 64 KiB blocks and at the end of the run.

@@ -9,8 +9,6 @@
 #include "platform/terminal/screen.h"
 #include "platform/terminal/terminal_input.h"
 
-bool CEdit::held_ = false;
-
 namespace {
 
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE;
@@ -89,11 +87,11 @@ bool CEdit::Create(CWnd* parent, UINT id, DWORD style, const CellRect& rect) {
     return CreateWindowObject(parent, id, style | kChildStyle, rect, &cs);
 }
 
-void CEdit::SetText(const std::string& cp932) {
+void CEdit::SetText(const std::string& cp932, ChangeNotice notice) {
     edit_.SetText(cp932);
     scroll_ = 0;
     KeepCaretInView();
-    Changed();
+    Changed(notice);
 }
 
 void CEdit::SetWidth(int width) {
@@ -106,9 +104,9 @@ void CEdit::SetWidth(int width) {
     InvalidateRect(nullptr);
 }
 
-void CEdit::Changed() {
+void CEdit::Changed(ChangeNotice notice) {
     InvalidateRect(nullptr);
-    if (!held_) NotifyParent(EN_CHANGE);
+    if (notice == ChangeNotice::kSend) NotifyParent(EN_CHANGE);
 }
 
 void CEdit::KeepCaretInView() {

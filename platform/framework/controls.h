@@ -18,19 +18,21 @@ constexpr int kButtonMarkCells = 4;
 // caller keeps it (usually the parent, with OwnChild).
 std::unique_ptr<CWnd> CreateControl(CWnd* parent, const ResDialogItem& item, const CellRect& rect);
 
+// Whether a change that the program makes to an edit field is told to its parent (EN_CHANGE):
+// held while a form is being filled from its data.
+enum class ChangeNotice { kSend, kHold };
+
 // A single-line edit field: the text scrolls sideways to keep the caret in view.
 class CEdit : public CWnd {
   public:
     bool Create(CWnd* parent, UINT id, DWORD style, const CellRect& rect);
-    // Replaces the text; notifies the parent (EN_CHANGE) unless notifications are held.
-    void SetText(const std::string& cp932);
+    // Replaces the text, and notifies the parent (EN_CHANGE) unless told to hold it.
+    void SetText(const std::string& cp932, ChangeNotice notice = ChangeNotice::kSend);
     const std::string& GetText() const { return edit_.Text(); }
     // Changes the field's width in cells, keeping the caret in view.
     void SetWidth(int width);
     // Limits the text to this many bytes (EM_LIMITTEXT).
     void LimitText(int bytes) { edit_.SetLimit(static_cast<size_t>(bytes)); }
-    // While held, changes made by the program send no EN_CHANGE (the form is being filled).
-    static void HoldNotifications(bool hold) { held_ = hold; }
 
     bool OnKey(const KeyEvent& key) override;
     bool OnClick(int x, int y) override;
@@ -40,12 +42,11 @@ class CEdit : public CWnd {
     void OnPaint(Screen& screen) override;
 
   private:
-    void Changed();
+    void Changed(ChangeNotice notice = ChangeNotice::kSend);
     void KeepCaretInView();
 
     EditText edit_;
     int scroll_ = 0;  // cells of the text hidden on the left
-    static bool held_;
 };
 
 // Push buttons, check boxes, radio buttons and group boxes (by style).

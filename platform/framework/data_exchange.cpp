@@ -12,9 +12,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value) {
         value = edit->GetText();
         return;
     }
-    CEdit::HoldNotifications(true);
-    edit->SetText(value);
-    CEdit::HoldNotifications(false);
+    edit->SetText(value, ChangeNotice::kHold);
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const std::string& /*value*/, int nChars) {
@@ -45,4 +43,10 @@ void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value) {
         value = box->GetCheck();
     else
         box->SetCheck(value);
+}
+
+void DDX_Check(CDataExchange* pDX, int nIDC, bool& value) {
+    BOOL check = value;
+    DDX_Check(pDX, nIDC, check);
+    value = check != FALSE;
 }

@@ -154,7 +154,7 @@ bool Desktop::PumpOnce(bool wait) {
     }
     PaintIfNeeded();
     if (!terminal_ || !wait) return false;
-    ReadTerminalKeys(-1);
+    ReadTerminalKeys(MillisecondsToNextTimer());  // a timer ends the wait for keys
     return true;
 }
 

@@ -59,7 +59,8 @@ class Desktop {
 
     // Adds a key as if it had been typed (tests, and the terminal's reader).
     void InjectKey(const KeyEvent& key) { keys_.push_back(key); }
-    // Delivers one key or one posted message; with wait, waits for one when none is there.
+    // Delivers one key or one posted message (a timer's among them); with wait, waits for one
+    // when none is there.
     // False when there was nothing to do (and, without a terminal, nothing will come).
     bool PumpOnce(bool wait);
     // Delivers everything waiting (tests).

@@ -10,6 +10,7 @@ using BOOL = int;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
+using UINT_PTR = uintptr_t;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
@@ -33,6 +34,7 @@ constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_SIZE = 0x0005;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_USER = 0x0400;
 
 constexpr UINT LOWORD(WPARAM w) { return static_cast<UINT>(w & 0xFFFF); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/framework/message_map.h"
+#include "platform/framework/message_queue.h"
 #include "platform/framework/win_types.h"
 
 class Screen;
@@ -36,6 +37,9 @@ class CWnd : public CCmdTarget {
 
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // A timer of this window (platform/framework/message_queue.h), gone with the window.
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(m_hWnd, id, elapse); }
+    BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
     // Marks the window for repainting; the desktop paints before it waits for input.
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);

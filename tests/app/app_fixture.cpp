@@ -37,10 +37,10 @@ void AppFixture::SetUp() {
     ASSERT_FALSE(dir_.empty());
     setenv("XDG_CONFIG_HOME", (dir_ + "/config").c_str(), 1);
     Desktop::Get().UseScreenOnly(kScreenWidth, kScreenHeight);
-    CMainFrame::SetDefaultPause(0);
     theApp.m_argc = 1;
     theApp.m_argv = g_argv;
     ASSERT_TRUE(theApp.InitInstance());
+    Frame()->SetRunPause(0);
     Settle();
 }
 

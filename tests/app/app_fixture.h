@@ -9,8 +9,8 @@
 #include "platform/terminal/terminal_input.h"
 #include "tests/support/temp_folder.h"
 
-// The program started on a screen of cells without a terminal: tests type keys, let the
-// program deliver them, and look at the screen and the run settings.
+// The program started on a screen of cells without a terminal, its runs without a pause: tests
+// type keys, let the program deliver them, and look at the screen and the run settings.
 class AppFixture : public testing::Test {
   protected:
     void SetUp() override;
@@ -34,6 +34,8 @@ class AppFixture : public testing::Test {
     std::string StatusText() const;  // pane 0, in UTF-8
     CMainFrame* Frame() const;
     CMarovaneView* View() const;
+    // The settings the form edits.
+    const RunSettings& Settings() const { return View()->GetRunSettings(); }
 
     TempFolder folder_{"marovane-app"};
     std::string dir_;

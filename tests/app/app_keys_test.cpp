@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/run_settings.h"
 #include "platform/framework/desktop.h"
 #include "tests/app/app_fixture.h"
 
@@ -14,11 +13,11 @@ TEST_F(AppFixture, ChoosesEucAndBack) {
     Press(Key::kTab);  // folder -> ShiftJIS
     Press(Key::kDown);
     Settle();
-    EXPECT_EQ(g_RunSettings.cOutCode, 'e');
+    EXPECT_EQ(Settings().records.encoding, Encoding::kEucJp);
     EXPECT_TRUE(ScreenShows("(*) EUC"));
     Press(Key::kUp);
     Settle();
-    EXPECT_EQ(g_RunSettings.cOutCode, 's');
+    EXPECT_EQ(Settings().records.encoding, Encoding::kShiftJis);
     EXPECT_TRUE(ScreenShows("(*) ShiftJIS")) << ScreenText();
 }
 
@@ -26,54 +25,55 @@ TEST_F(AppFixture, ChoosesUtf8BelowEucAndWrapsAroundTheGroup) {
     Press(Key::kTab);  // folder -> ShiftJIS
     const struct {
         Key key;
-        char outCode;
+        Encoding encoding;
         const char* checked;
     } steps[] = {
-        {Key::kDown, 'e', "(*) EUC"},      {Key::kDown, 'w', "(*) UTF-8"},
-        {Key::kDown, 's', "(*) ShiftJIS"}, {Key::kUp, 'w', "(*) UTF-8"},
-        {Key::kLeft, 'e', "(*) EUC"},
+        {Key::kDown, Encoding::kEucJp, "(*) EUC"},
+        {Key::kDown, Encoding::kUtf8, "(*) UTF-8"},
+        {Key::kDown, Encoding::kShiftJis, "(*) ShiftJIS"},
+        {Key::kUp, Encoding::kUtf8, "(*) UTF-8"},
+        {Key::kLeft, Encoding::kEucJp, "(*) EUC"},
     };
     for (const auto& step : steps) {
         Press(step.key);
         Settle();
-        EXPECT_EQ(g_RunSettings.cOutCode, step.outCode) << step.checked;
+        EXPECT_EQ(Settings().records.encoding, step.encoding) << step.checked;
         EXPECT_TRUE(ScreenShows(step.checked)) << ScreenText();
     }
-    EXPECT_EQ(View()->m_nOutCode, 1);
 }
 
 TEST_F(AppFixture, EditFieldsStopAt260BytesInEitherEncodingOfInput) {
     Press(Key::kEnd);
     Type(std::string(300, 'x'));  // the folder holds 26 bytes already
     Settle();
-    EXPECT_EQ(std::string(g_RunSettings.szFolder).size(), 260u);
+    EXPECT_EQ(Settings().folder.size(), 260u);
     for (int k = 0; k < 3; ++k) Press(Key::kTab);  // ShiftJIS, html-only, the log name
     Press(Key::kEnd);
     for (int k = 0; k < 10; ++k) Press(Key::kBackspace);
     Type("ログ");
     Settle();
-    EXPECT_EQ(std::string(g_RunSettings.szLogName), Cp932("ログ"));
+    EXPECT_EQ(Settings().logName, Cp932("ログ"));
     std::string many;
     for (int k = 0; k < 200; ++k) many += "あ";
     Type(many);
     Settle();
-    EXPECT_EQ(std::string(g_RunSettings.szLogName).size(), 260u);  // 130 double-byte characters
+    EXPECT_EQ(Settings().logName.size(), 260u);  // 130 double-byte characters
 }
 
 TEST_F(AppFixture, CheckBoxesSetTheRunSettings) {
     for (int k = 0; k < 2; ++k) Press(Key::kTab);  // folder, ShiftJIS, html-only
     Type(" ");
     Settle();
-    EXPECT_EQ(g_RunSettings.cFilter, 'h');
-    EXPECT_TRUE(View()->m_bHtmlOnly);
+    EXPECT_EQ(Settings().records.filter, RecordFilter::kPagesOnly);
+    EXPECT_TRUE(ScreenShows("[x] ＨＴＭＬファイル")) << ScreenText();
     Press(Key::kTab);  // the log name
     Press(Key::kTab);  // the katakana rule
     Type(" ");
     Settle();
-    EXPECT_TRUE(g_RunSettings.bEucKana);
+    EXPECT_TRUE(Settings().records.eucKana);
     Type(" ");
     Settle();
-    EXPECT_FALSE(g_RunSettings.bEucKana);
+    EXPECT_FALSE(Settings().records.eucKana);
 }
 
 // Ctrl+N and Ctrl+O reset the folder, the name, ShiftJIS and the record filter, and the
@@ -100,26 +100,24 @@ TEST_F(AppFixture, NewAndOpenResetTheFormAndTheBoxesShowTheRunsSettings) {
         Press(Key::kTab);  // the katakana rule
         Type(" ");
         Settle();
-        ASSERT_EQ(g_RunSettings.cOutCode, 'e');
-        ASSERT_EQ(g_RunSettings.cFilter, 'h');
-        ASSERT_TRUE(g_RunSettings.bEucKana);
+        ASSERT_EQ(Settings().records.encoding, Encoding::kEucJp);
+        ASSERT_EQ(Settings().records.filter, RecordFilter::kPagesOnly);
+        ASSERT_TRUE(Settings().records.eucKana);
 
         reset();
         Settle();
-        EXPECT_STREQ(g_RunSettings.szFolder, "c:\\InetPub\\wwwroot\\velmora");
-        EXPECT_EQ(g_RunSettings.cOutCode, 's');
-        EXPECT_EQ(g_RunSettings.cFilter, 0);
-        EXPECT_FALSE(View()->m_bHtmlOnly);
+        EXPECT_EQ(Settings().folder, "c:\\InetPub\\wwwroot\\velmora");
+        EXPECT_EQ(Settings().records.encoding, Encoding::kShiftJis);
+        EXPECT_EQ(Settings().records.filter, RecordFilter::kDropWorms);
         EXPECT_TRUE(ScreenShows("[ ] ＨＴＭＬファイル")) << ScreenText();
-        EXPECT_TRUE(g_RunSettings.bEucKana);
-        EXPECT_TRUE(View()->m_bEucKana);
+        EXPECT_TRUE(Settings().records.eucKana);
         EXPECT_TRUE(ScreenShows("[x] １レコード")) << ScreenText();
 
         for (int k = 0; k < 4; ++k) Press(Key::kTab);  // back to the katakana rule
         Type(" ");
         Press(Key::kTab);  // and on to the folder
         Settle();
-        ASSERT_FALSE(g_RunSettings.bEucKana);
+        ASSERT_FALSE(Settings().records.eucKana);
     }
 }
 
@@ -132,7 +130,7 @@ TEST_F(AppFixture, OpenNamesTheDocumentAndResetsTheForm) {
     Press(Key::kEnter);
     Settle();
     EXPECT_TRUE(ScreenShows("Marovane - notes.txt"));
-    EXPECT_STREQ(g_RunSettings.szFolder, "c:\\InetPub\\wwwroot\\velmora");
+    EXPECT_EQ(Settings().folder, "c:\\InetPub\\wwwroot\\velmora");
     // Save asks for a new name and never writes over the opened file.
     Ctrl('S');
     Type(opened);

@@ -58,9 +58,9 @@ TEST(AppLifetime, LeavesNothingBehindOnceEnded) {
     drive.Write("InetPub/wwwroot/velmora/access_log", "GET /s?q=%E3%81%82 HTTP/1.1\n");
     Desktop& desktop = Desktop::Get();
     desktop.UseScreenOnly(kScreenWidth, kScreenHeight);
-    CMainFrame::SetDefaultPause(0);
     {
         CMarovaneApp app;
+        app.m_nPauseMs = 0;
         app.m_argc = 1;
         app.m_argv = g_argv;
         ASSERT_TRUE(app.InitInstance());

@@ -1,7 +1,6 @@
 // The menus, their prompts and commands, the about box, and clicks.
 #include <string>
 
-#include "app/run_settings.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/desktop.h"
 #include "res/resource.h"
@@ -19,7 +18,7 @@ TEST_F(AppFixture, EditCommandsAreDisabledAndTheirKeysDoNothing) {
     Ctrl('X');
     Ctrl('Z');
     Settle();
-    EXPECT_STREQ(g_RunSettings.szFolder, "c:\\InetPub\\wwwroot\\velmora");
+    EXPECT_EQ(Settings().folder, "c:\\InetPub\\wwwroot\\velmora");
 }
 
 TEST_F(AppFixture, MenusShowPromptsAndTheIdleText) {
@@ -86,9 +85,9 @@ TEST_F(AppFixture, AboutBoxOpensFromTheHelpMenuAndClosesWithEscape) {
 
 TEST_F(AppFixture, ClicksChooseFieldsAndOpenMenus) {
     ClickOnText("( ) EUC");
-    EXPECT_EQ(g_RunSettings.cOutCode, 'e');
+    EXPECT_EQ(Settings().records.encoding, Encoding::kEucJp);
     ClickOnText("( ) UTF-8");
-    EXPECT_EQ(g_RunSettings.cOutCode, 'w');
+    EXPECT_EQ(Settings().records.encoding, Encoding::kUtf8);
     EXPECT_TRUE(ScreenShows("(*) UTF-8"));
 
     KeyEvent click;

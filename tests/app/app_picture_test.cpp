@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_settings.h"
 #include "platform/framework/controls.h"
 #include "platform/framework/desktop.h"
 #include "platform/terminal/screen.h"
@@ -31,15 +30,13 @@ TEST_F(AppFixture, StartsWithTheFormsStartValues) {
     EXPECT_TRUE(ScreenShows("(*) ShiftJIS")) << ScreenText();
     EXPECT_TRUE(ScreenShows("( ) EUC"));
     EXPECT_EQ(StatusText(), "ﾚﾃﾞｨ");
-    EXPECT_EQ(View()->m_strLogName, "access_log");
-    EXPECT_EQ(View()->m_nOutCode, 0);
-    EXPECT_FALSE(View()->m_bHtmlOnly);
-    EXPECT_FALSE(View()->m_bEucKana);
-    EXPECT_STREQ(g_RunSettings.szFolder, "c:\\InetPub\\wwwroot\\velmora");
-    EXPECT_STREQ(g_RunSettings.szLogName, "access_log");
-    EXPECT_EQ(g_RunSettings.cOutCode, 's');
-    EXPECT_EQ(g_RunSettings.cFilter, 0);
-    EXPECT_FALSE(g_RunSettings.bEucKana);
+    EXPECT_TRUE(ScreenShows("[ ] ＨＴＭＬファイル"));
+    EXPECT_TRUE(ScreenShows("[ ] １レコード"));
+    EXPECT_EQ(Settings().folder, "c:\\InetPub\\wwwroot\\velmora");
+    EXPECT_EQ(Settings().logName, "access_log");
+    EXPECT_EQ(Settings().records.encoding, Encoding::kShiftJis);
+    EXPECT_EQ(Settings().records.filter, RecordFilter::kDropWorms);
+    EXPECT_FALSE(Settings().records.eucKana);
 }
 
 // The screen as text, each row without its trailing blanks, and no blank rows at the end.

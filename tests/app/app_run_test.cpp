@@ -8,6 +8,7 @@
 #include "platform/framework/desktop.h"
 #include "platform/framework/status_bar.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/stopped_clock.h"
 
 namespace {
 
@@ -40,6 +41,58 @@ TEST_F(AppFixture, ShowsTheRunsStatusTextsInTurn) {
                                                "2 レコード目を処理中です...", "終わりました。"};
     ASSERT_GE(texts.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(texts.end() - 4, texts.end()), expected);
+}
+
+// The pause after a record is a timer of the run: the window answers a key or a click at once
+// whatever the pause, and the record is written and counted when the pause is over.
+TEST_F(AppFixture, AnswersKeysAndClicksDuringThePauseAfterARecord) {
+    std::ofstream(dir_ + "/access_log") << "a\nq=%E3%81%82\n";
+    const std::string output = dir_ + "/access_log.txt";
+    const auto written = [&output] {
+        std::ifstream out(output, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(out), {});
+    };
+    Press(Key::kHome);
+    for (int k = 0; k < 40; ++k) Press(Key::kDelete);
+    Type(dir_);
+    Settle();
+    StoppedClock clock;
+    for (const unsigned pauseMs : {1u, 200u, 60000u}) {
+        SCOPED_TRACE(pauseMs);
+        Frame()->SetRunPause(pauseMs);
+        Alt('F');
+        Type("C");
+        Settle();  // the first record is converted and waits for its pause
+        ASSERT_EQ(StatusText(), "処理を開始しました...");
+
+        Type("/x");  // to the folder field, which has the focus
+        Settle();
+        EXPECT_EQ(Settings().folder, dir_ + "/x");
+        Press(Key::kBackspace);
+        Press(Key::kBackspace);
+        Settle();
+        EXPECT_EQ(Settings().folder, dir_);
+        ClickOnText("( ) EUC");
+        EXPECT_EQ(Settings().records.encoding, Encoding::kEucJp);
+        EXPECT_TRUE(ScreenShows("(*) EUC"));
+        EXPECT_EQ(StatusText(), "処理を開始しました...");
+        EXPECT_EQ(written(), "");
+
+        clock.Advance(pauseMs - 1);
+        Settle();
+        EXPECT_EQ(StatusText(), "処理を開始しました...");
+        clock.Advance(1);
+        Settle();
+        EXPECT_EQ(StatusText(), "1 レコード目を処理中です...");
+        EXPECT_EQ(written(), "a\r\n");
+        clock.Advance(pauseMs);
+        Settle();
+        EXPECT_EQ(StatusText(), "終わりました。");
+        EXPECT_EQ(written(), "a\r\nq=\x82\xA0\r\n");  // in the encoding the run started with
+
+        ClickOnText("( ) ShiftJIS");
+        Press(Key::kBackTab);  // back to the folder
+    }
 }
 
 TEST(ShareRead, IsAPercentRoundedDownAndNothingForAnUnknownSize) {

@@ -45,10 +45,23 @@ void LoadCodeTableRecords(const std::string& records) {
     IndexCodeTable(image.get(), records.size(), &Table());
 }
 
+Encoding EncodingOf(char letter) {
+    switch (letter) {
+        case 's':
+            return Encoding::kShiftJis;
+        case 'e':
+            return Encoding::kEucJp;
+        case 'w':
+            return Encoding::kUtf8;
+    }
+    ADD_FAILURE() << "no encoding has the letter " << letter;
+    return Encoding::kShiftJis;
+}
+
 std::string Decode(const std::string& record, char outCode, bool eucKana, ExtraEscapes escapes) {
     const auto in = ExactRecord(record);
     std::vector<unsigned char> out(MaxDecodedLength(record.size()));
-    DecodeContext context = MakeDecodeContext(Table(), outCode, eucKana);
+    DecodeContext context = MakeDecodeContext(Table(), EncodingOf(outCode), eucKana);
     context.readHexEscapes = escapes.hex;
     context.readUEscapes = escapes.u;
     const int written = DecodeLine(in.get(), record.size(), out.data(), &context);
@@ -61,7 +74,7 @@ ReadOutcome Read(Reader reader, const std::string& record, char outCode, RecordS
     std::vector<unsigned char> out(MaxDecodedLength(record.size()) + 1, 0);
     RecordState fresh;
     if (state == nullptr) state = &fresh;
-    DecodeContext context = MakeDecodeContext(Table(), outCode, state->eucKana);
+    DecodeContext context = MakeDecodeContext(Table(), EncodingOf(outCode), state->eucKana);
     context.bKanjiSeen = state->bKanjiSeen;
     ReaderResult taken{-1, -1};
     const int result = reader(in.get(), in.get() + record.size(), out.data(), &context, &taken);

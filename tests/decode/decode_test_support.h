@@ -25,6 +25,10 @@ struct ExtraEscapes {
 constexpr ExtraEscapes kHexEscapes{true, false};
 constexpr ExtraEscapes kUEscapes{false, true};
 
+// The tables of cases name an output encoding by the letter of its marovane-conv option: 's',
+// 'e' or 'w'.
+Encoding EncodingOf(char letter);
+
 // Decodes a record held in an exactly sized buffer with the given output encoding, katakana
 // rule and escapes, into a buffer of exactly MaxDecodedLength bytes, and returns the output.
 std::string Decode(const std::string& record, char outCode = 's', bool eucKana = false,

@@ -113,7 +113,7 @@ TEST_F(LineDecoder, KeepsFourByteUtf8CharactersWhole) {
 // ties with its EUC-JP reading, which stands) and Shift_JIS pairs with both bytes in A1-FE read
 // as EUC-JP.
 TEST_F(LineDecoder, ReadsEveryJisX0208CharacterAlikeInEachInputEncoding) {
-    const OutputEncoding* const outputs[] = {&kShiftJisOutput, &kEucJpOutput, &kUtf8Output};
+    const char outputs[] = {'s', 'e', 'w'};
     int checked = 0;
     for (int row = 0x21; row <= 0x7E; ++row) {
         for (int cell = 0x21; cell <= 0x7E; ++cell) {
@@ -131,11 +131,11 @@ TEST_F(LineDecoder, ReadsEveryJisX0208CharacterAlikeInEachInputEncoding) {
                 escaped.push_back(
                     Escaped({static_cast<char>(sjis[0]), static_cast<char>(sjis[1])}));
             if (length == 3) escaped.push_back(Escaped(std::string(utf8, utf8 + length)));
-            for (const OutputEncoding* output : outputs) {
-                const std::string first = Decode(escaped[0], output->code);
+            for (const char output : outputs) {
+                const std::string first = Decode(escaped[0], output);
                 ASSERT_NE(first, escaped[0]);
                 for (const std::string& other : escaped)
-                    ASSERT_EQ(Decode(other, output->code), first) << other << " " << output->code;
+                    ASSERT_EQ(Decode(other, output), first) << other << " " << output;
             }
             ++checked;
         }

@@ -66,7 +66,7 @@ TEST_F(OutputEncodings, WriteOneCharacterAlikeWhateverItWasReadAs) {
         {kUtf8Output, "\xE3\x81\x82", "\xEF\xBD\xB1"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.encoding.code);
+        SCOPED_TRACE(static_cast<int>(c.encoding.encoding));
         EXPECT_EQ(CodePoint(c.encoding, 0x3042).bytes, c.a);
         EXPECT_EQ(Jis(c.encoding, 0x24, 0x22).bytes, c.a);
         EXPECT_EQ(Sjis(c.encoding, 0x82, 0xA0).bytes, c.a);
@@ -122,12 +122,10 @@ TEST_F(OutputEncodings, Utf8WritesEveryCodePointInItsShortestForm) {
     for (const auto& c : cases) EXPECT_EQ(CodePoint(kUtf8Output, c.codePoint).bytes, c.bytes);
 }
 
-TEST(OutputEncodingFor, ChoosesByTheSettingsByteAndFallsBackToShiftJis) {
-    EXPECT_EQ(&OutputEncodingFor('s'), &kShiftJisOutput);
-    EXPECT_EQ(&OutputEncodingFor('e'), &kEucJpOutput);
-    EXPECT_EQ(&OutputEncodingFor('w'), &kUtf8Output);
-    EXPECT_EQ(&OutputEncodingFor(0), &kShiftJisOutput);
-    EXPECT_EQ(&OutputEncodingFor('E'), &kShiftJisOutput);
+TEST(OutputEncodingFor, GivesEachEncodingItsWriters) {
+    for (const OutputEncoding* writers : {&kShiftJisOutput, &kEucJpOutput, &kUtf8Output})
+        EXPECT_EQ(&OutputEncodingFor(writers->encoding), writers);
+    EXPECT_NE(&kShiftJisOutput, &kEucJpOutput);
 }
 
 }  // namespace

@@ -52,10 +52,11 @@ void Fail(const char* what) {
 // bits 4-5 the number of threads less one; bits 6-7 the block size of the reference path.
 // Escapes byte: bit 0 "\x" escapes, bit 1 "%u" escapes.
 RecordSettings SettingsOf(uint8_t options, uint8_t escapes) {
-    static const char kOutCodes[] = {'s', 'e', 'w', 's'};
+    static const Encoding kEncodings[] = {Encoding::kShiftJis, Encoding::kEucJp, Encoding::kUtf8,
+                                          Encoding::kShiftJis};
     RecordSettings settings;
-    settings.outCode = kOutCodes[options & 3];
-    settings.filter = (options & 4) != 0 ? kFilterHtmlOnly : 0;
+    settings.encoding = kEncodings[options & 3];
+    settings.filter = (options & 4) != 0 ? RecordFilter::kPagesOnly : RecordFilter::kDropWorms;
     settings.eucKana = (options & 8) != 0;
     settings.hexEscapes = (escapes & 1) != 0;
     settings.uEscapes = (escapes & 2) != 0;

@@ -20,10 +20,12 @@ TEST(RecordFilter, FindsMarkersAnywhereAsASubstringSearchWould) {
         for (const std::string& before : fillers)
             for (const std::string& after : fillers) {
                 const std::string record = before + marker + after;
-                EXPECT_EQ(PassesRecordFilter(record.data(), record.size(), 0), 0) << record;
+                EXPECT_EQ(
+                    PassesRecordFilter(record.data(), record.size(), RecordFilter::kDropWorms), 0)
+                    << record;
                 const std::string cut = before + std::string(marker).substr(1) + after;
                 EXPECT_EQ(
-                    PassesRecordFilter(cut.data(), cut.size(), 0),
+                    PassesRecordFilter(cut.data(), cut.size(), RecordFilter::kDropWorms),
                     !ContainsPlainly(cut, "SEARCH /\\x") && !ContainsPlainly(cut, "GET /NULL."))
                     << cut;
             }
@@ -48,7 +50,9 @@ TEST(RecordFilter, KeepsPageRequestsOnlyWithTheHtmlFilter) {
         {"GET /a.htm HTTP", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PassesRecordFilter(c.record, std::strlen(c.record), 'h'), c.passes) << c.record;
+        EXPECT_EQ(PassesRecordFilter(c.record, std::strlen(c.record), RecordFilter::kPagesOnly),
+                  c.passes)
+            << c.record;
 }
 
 // Over a buffer of lines, record by record, the filter must say what it says of each alone.
@@ -68,7 +72,7 @@ TEST(RecordFilter, AgreesRecordByRecordOverABufferOfLines) {
                                  "last .htm HTTP/"};
     std::string buffer;
     for (const std::string& line : lines) buffer += line;
-    for (const char filter : {'\0', 'h'}) {
+    for (const RecordFilter filter : {RecordFilter::kDropWorms, RecordFilter::kPagesOnly}) {
         FilterMarks marks;
         ASSERT_TRUE(FindFilterMarks(buffer.data(), buffer.size(), filter, &marks));
         BufferRecordFilter byBuffer(buffer.data(), marks, filter);
@@ -78,7 +82,7 @@ TEST(RecordFilter, AgreesRecordByRecordOverABufferOfLines) {
             const char* record = buffer.data() + at;
             EXPECT_EQ(byBuffer.Passes(record, next - at),
                       PassesRecordFilter(record, next - at, filter))
-                << buffer.substr(at, next - at) << " filter " << int{filter};
+                << buffer.substr(at, next - at) << " filter " << static_cast<int>(filter);
             at = next;
         }
     }

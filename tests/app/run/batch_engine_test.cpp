@@ -54,12 +54,8 @@ class BatchEngine : public RunFixture {
         const int out = open(outPath.c_str(), O_WRONLY | O_TRUNC);
         SourceError error;
         std::unique_ptr<LogSource> source = OpenLogSource(in, &error);
-        RecordSettings settings;
-        settings.outCode = settings_.cOutCode;
-        settings.filter = settings_.cFilter;
-        settings.eucKana = settings_.bEucKana;
         const BatchOutcome outcome =
-            source ? RunBatch(*source, out, settings, *table, BatchShape{jobs}, nullptr)
+            source ? RunBatch(*source, out, settings_.records, *table, BatchShape{jobs}, nullptr)
                    : BatchOutcome{};
         close(in);
         close(out);
@@ -89,17 +85,15 @@ TEST_F(BatchEngine, WritesWhatTheWindowWritesForEveryLogAndSetting) {
     ASSERT_GT(logs[0].second.size(), 100000u);
 
     for (const auto& [name, log] : logs)
-        for (const char outCode : {kOutCodeSjis, kOutCodeEuc, kOutCodeUtf8})
-            for (const char filter : {'\0', kFilterHtmlOnly})
+        for (const Encoding encoding : {Encoding::kShiftJis, Encoding::kEucJp, Encoding::kUtf8})
+            for (const RecordFilter filter : {RecordFilter::kDropWorms, RecordFilter::kPagesOnly})
                 for (const bool eucKana : {false, true}) {
-                    settings_.cOutCode = outCode;
-                    settings_.cFilter = filter;
-                    settings_.bEucKana = eucKana;
+                    settings_.records = {encoding, filter, eucKana};
                     const std::string window = ConvertLog(log);
                     int64_t records = 0;
                     EXPECT_EQ(FirstDifference(BatchConvert(log, 2, &records), window), "none")
-                        << name << ", " << outCode << ", filter " << int{filter} << ", kana "
-                        << eucKana;
+                        << name << ", encoding " << static_cast<int>(encoding) << ", filter "
+                        << static_cast<int>(filter) << ", kana " << eucKana;
                     EXPECT_EQ(records, run_.Progress().records) << name;
                 }
 }

@@ -30,13 +30,38 @@ TEST_F(RunFixture, TakesTheSettingsWhenItStarts) {
     WriteFile("access_log", "q=%E3%81%82\nq=%E3%81%82\n");
     StartRun();
     for (int k = 0; k < 2; ++k) PumpMessage();  // open, first record
-    settings_.cOutCode = 'e';
-    settings_.cFilter = 'h';
+    settings_.records.encoding = Encoding::kEucJp;
+    settings_.records.filter = RecordFilter::kPagesOnly;
     while (PumpMessage()) {
     }
     EXPECT_EQ(ReadFile("access_log.txt"), "q=\x82\xA0\r\nq=\x82\xA0\r\n");
-    settings_.cFilter = 0;
+    settings_.records.filter = RecordFilter::kDropWorms;
     EXPECT_EQ(ConvertLog("q=%E3%81%82\n"), "q=\xA4\xA2\r\n");
+}
+
+// The pause follows each record that reaches the output, before it is written and counted; the
+// window waits it, and a dropped record has none.
+TEST_F(RunFixture, WritesAndCountsARecordOnlyOnceItsPauseIsOver) {
+    WriteFile("access_log", "GET /a.html HTTP/1.1\nGET /a.gif HTTP/1.1\nGET /b.html HTTP/1.1\n");
+    settings_.records.filter = RecordFilter::kPagesOnly;
+    run_.options.pauseMs = 200;
+    StartRun();
+    for (int k = 0; k < 2; ++k) PumpMessage();  // open, the first record
+    EXPECT_EQ(host_.pauses, std::vector<unsigned>{200});
+    EXPECT_TRUE(host_.posted.empty());
+    EXPECT_EQ(host_.status, "処理を開始しました...");
+    EXPECT_EQ(ReadFile("access_log.txt"), "");
+    run_.EndPause();
+    EXPECT_EQ(host_.status, "1 レコード目を処理中です...");
+    EXPECT_EQ(ReadFile("access_log.txt"), "GET /a.html HTTP/1.1\r\n");
+    run_.EndPause();  // a pause that already ended does nothing
+    EXPECT_EQ(host_.posted.size(), 1u);
+    pausesEnded_ = host_.pauses.size();
+    while (PumpMessage()) {
+    }
+    EXPECT_EQ(host_.pauses, (std::vector<unsigned>{200, 200}));
+    EXPECT_EQ(host_.status, "終わりました。");
+    EXPECT_EQ(ReadFile("access_log.txt"), "GET /a.html HTTP/1.1\r\nGET /b.html HTTP/1.1\r\n");
 }
 
 TEST_F(RunFixture, FiltersRecords) {
@@ -52,11 +77,11 @@ TEST_F(RunFixture, FiltersRecords) {
         "GET /a.html?x=1 HTTP/1.1\n"
         "SEARCH /\\x90\\x02 HTTP/1.1\n"
         "GET /NULL.printer HTTP/1.0\n";
-    settings_.cFilter = 'h';
+    settings_.records.filter = RecordFilter::kPagesOnly;
     EXPECT_EQ(ConvertLog(log),
               "GET /index.html HTTP/1.1\r\nGET / HTTP/1.0\r\nGET /dir/ HTTP/1.1\r\n"
               "GET /favicon.ico HTTP/1.1\r\nGET /a.shtml HTTP/1.1\r\nGET /a.htm HTTP/1.1\r\n");
-    settings_.cFilter = 0;
+    settings_.records.filter = RecordFilter::kDropWorms;
     const std::string all = ConvertLog(log);
     EXPECT_EQ(all.find("SEARCH"), std::string::npos);
     EXPECT_EQ(all.find("NULL"), std::string::npos);
@@ -94,24 +119,26 @@ TEST_F(RunFixture, ALineOfAnyLengthIsOneRecord) {
     // An escape and a "+" across the old 65534-byte cut.
     const std::string straddling = line(65530) + "%E3%81%82+" + line(10);
     const std::string straddlingOut = line(65530) + "\x82\xA0 " + line(10);
+    constexpr RecordFilter kAll = RecordFilter::kDropWorms;
+    constexpr RecordFilter kPages = RecordFilter::kPagesOnly;
     const struct {
-        char filter;
+        RecordFilter filter;
         std::string log;
         std::string output;
         int64_t records;
     } cases[] = {
-        {0, line(65534) + "\n", line(65534) + "\r\n", 1},
-        {0, line(65535) + "\n" + line(65536) + "\n", line(65535) + "\r\n" + line(65536) + "\r\n",
+        {kAll, line(65534) + "\n", line(65534) + "\r\n", 1},
+        {kAll, line(65535) + "\n" + line(65536) + "\n", line(65535) + "\r\n" + line(65536) + "\r\n",
          2},
-        {0, line(300000), line(300000), 1},
-        {'h', page + "\nGET /c.html HTTP/1.1\n", page + "\r\nGET /c.html HTTP/1.1\r\n", 2},
-        {'h', pageInTail + "\nGET /a.gif HTTP/1.1\n", pageInTail + "\r\n", 2},
-        {0, worm + "\nok\n", "ok\r\n", 2},
-        {0, wormInTail + "\nok\n", "ok\r\n", 2},
-        {0, "q=" + straddling + "\n", "q=" + straddlingOut + "\r\n", 1},
+        {kAll, line(300000), line(300000), 1},
+        {kPages, page + "\nGET /c.html HTTP/1.1\n", page + "\r\nGET /c.html HTTP/1.1\r\n", 2},
+        {kPages, pageInTail + "\nGET /a.gif HTTP/1.1\n", pageInTail + "\r\n", 2},
+        {kAll, worm + "\nok\n", "ok\r\n", 2},
+        {kAll, wormInTail + "\nok\n", "ok\r\n", 2},
+        {kAll, "q=" + straddling + "\n", "q=" + straddlingOut + "\r\n", 1},
     };
     for (const auto& c : cases) {
-        settings_.cFilter = c.filter;
+        settings_.records.filter = c.filter;
         EXPECT_EQ(ConvertLog(c.log), c.output) << "a log of " << c.log.size() << " bytes";
         EXPECT_EQ(run_.Progress().records, c.records);
     }
@@ -146,7 +173,7 @@ TEST_F(RunFixture, WritesUtf8OutputLongerThanTheRecord) {
         record += "\x82\xA2";
         expected += "\xE3\x81\x84";
     }
-    settings_.cOutCode = 'w';
+    settings_.records.encoding = Encoding::kUtf8;
     EXPECT_EQ(ConvertLog(record + "\n"), expected + "\r\n");
 }
 
@@ -180,8 +207,8 @@ TEST_F(RunFixture, EmptiesAnOutputLeftFromAnEarlierRun) {
 TEST_F(RunFixture, FindsTheLogThroughADriveAndCaseInsensitiveNames) {
     WriteFile("access_log", "a\n");
     setenv("MAROVANE_DRIVE_C", dir_.c_str(), 1);
-    std::strcpy(settings_.szFolder, "c:\\");
-    std::strcpy(settings_.szLogName, "ACCESS_LOG");
+    settings_.folder = "c:\\";
+    settings_.logName = "ACCESS_LOG";
     Convert();
     unsetenv("MAROVANE_DRIVE_C");
     EXPECT_EQ(run_.Outcome(), RunOutcome::kSucceeded) << host_.status;
@@ -302,7 +329,7 @@ TEST_F(RunFailure, FullDiskKeepsWhatWasWrittenAndSaysSo) {
 }
 
 TEST_F(RunFailure, AFailedWriteLeavesNoKatakanaStateForTheNextRun) {
-    settings_.bEucKana = true;
+    settings_.records.eucKana = true;
     WriteFile("access_log", "q=%B0%A1\n");  // an EUC-JP kanji: the katakana rule starts
     run_.options.outputPath = "/dev/full";
     ExpectFailure("出力ファイル /dev/full に書き込めませんでした。");
@@ -313,13 +340,13 @@ TEST_F(RunFailure, AFailedWriteLeavesNoKatakanaStateForTheNextRun) {
 TEST_F(RunFailure, NamesTooLongStartNoRun) {
     WriteFile("access_log", "a\n");
     const std::string folder(250, 'f');
-    std::strcpy(settings_.szFolder, folder.c_str());
-    std::strcpy(settings_.szLogName, "abcde");  // 250, a separator, 5, ".txt" and a NUL: 261
+    settings_.folder = folder;
+    settings_.logName = "abcde";  // 250, a separator, 5, ".txt" and a NUL: 261
     const Texts shown = Convert();
     EXPECT_EQ(shown,
               Texts{"フォルダ名とファイル名が長すぎます。合わせて 254 バイトまでにしてください。"});
     EXPECT_EQ(run_.Outcome(), RunOutcome::kNone);
-    std::strcpy(settings_.szLogName, "abcd");  // 260 fits: the run starts, and fails on the log
+    settings_.logName = "abcd";  // 260 fits: the run starts, and fails on the log
     Convert();
     EXPECT_EQ(run_.Outcome(), RunOutcome::kFailed);
 }

@@ -1,13 +1,10 @@
 #include "tests/app/run/run_fixture.h"
 
-#include <cstring>
-
 #include "app/run/run_messages.h"
 
 void RunFixture::SetUp() {
     dir_ = folder_.Path();
     ASSERT_FALSE(dir_.empty());
-    settings_.cOutCode = 's';
     run_.options.pauseMs = 0;
     run_.options.codeTablePath = MAROVANE_SOURCE_DATA_DIR "/CodeTable.txt";
     SetLog("access_log");
@@ -22,11 +19,16 @@ std::string RunFixture::ReadFile(const std::string& name) const { return folder_
 bool RunFixture::Exists(const std::string& name) const { return folder_.Exists(name); }
 
 void RunFixture::SetLog(const std::string& name) {
-    std::strcpy(settings_.szFolder, dir_.c_str());
-    std::strcpy(settings_.szLogName, name.c_str());
+    settings_.folder = dir_;
+    settings_.logName = name;
 }
 
 bool RunFixture::PumpMessage() {
+    if (host_.posted.empty() && pausesEnded_ < host_.pauses.size()) {
+        ++pausesEnded_;
+        run_.EndPause();
+        return true;
+    }
     if (host_.posted.empty()) return false;
     const UINT message = host_.posted.front();
     host_.posted.pop_front();

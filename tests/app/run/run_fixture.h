@@ -10,8 +10,8 @@
 #include "app/run_settings.h"
 #include "tests/support/temp_folder.h"
 
-// The window as a run sees it: messages posted to a queue that the test delivers, and the
-// status texts shown, each once in a row.
+// The window as a run sees it: messages posted to a queue that the test delivers, the pauses
+// asked for, and the status texts shown, each once in a row.
 class FakeRunHost : public RunHost {
   public:
     void PostRunMessage(UINT message) override { posted.push_back(message); }
@@ -19,8 +19,10 @@ class FakeRunHost : public RunHost {
         if (shown.empty() || shown.back() != text) shown.emplace_back(text);
         status = text;
     }
+    void StartPause(unsigned milliseconds) override { pauses.push_back(milliseconds); }
 
     std::deque<UINT> posted;
+    std::vector<unsigned> pauses;  // every pause asked for, in order
     std::vector<std::string> shown;
     std::string status;
 };
@@ -41,7 +43,8 @@ class RunFixture : public testing::Test {
 
     // The convert command, with the settings as they are now.
     void StartRun() { run_.Start(settings_); }
-    // Delivers the oldest message the run posted. False when none is waiting.
+    // Delivers the oldest message the run posted, or else ends the pause it waits in, as the
+    // window's timer would. False when neither is waiting.
     bool PumpMessage();
     // Starts a run and delivers messages until none is left. Returns every status text shown
     // from the start on, in order, without repeats.
@@ -54,4 +57,5 @@ class RunFixture : public testing::Test {
     RunSettings settings_{};
     FakeRunHost host_;
     ConversionRun run_{host_};
+    size_t pausesEnded_ = 0;  // of host_.pauses
 };
