@@ -1,5 +1,7 @@
 #pragma once
 
+#include "decode/hidden_characters.h"
+
 struct CodeTable;
 
 // How each output encoding writes what the readers read. The readers say what they found (a
@@ -27,11 +29,14 @@ struct OutputEncoding {
 };
 
 // Writes a code point the reader read from `length` input bytes at `input`, or keeps those
-// bytes as they stand when the encoding has no form for it.
+// bytes as they stand when the encoding has no form for it or it would change how the line is
+// shown.
 inline void WriteCodePointOrKeep(const OutputEncoding& encoding, const CodeTable& table,
                                  unsigned codePoint, const unsigned char* input, int length,
                                  unsigned char* out, int* produced) {
-    if (encoding.writeCodePoint(table, codePoint, out, produced)) return;
+    if (!ChangesHowTextIsShown(codePoint) &&
+        encoding.writeCodePoint(table, codePoint, out, produced))
+        return;
     for (int k = 0; k < length; ++k) out[*produced + k] = input[k];
     *produced += length;
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "decode/code_table.h"
 #include "decode/output_encoding.h"
+#include "decode/utf8_encoding.h"
 #include "tests/decode/decode_test_support.h"
 
 namespace {
@@ -271,6 +273,65 @@ TEST_F(LineDecoder, ReadsUEscapesAsUtf16WhenAsked) {
         },
         false, kUEscapes);
     ExpectAll({{test, test, 'w'}});  // unasked
+}
+
+// The characters that change how a line is shown: "Trojan Source" reordering, line breaks,
+// hidden text. Each range's ends and a few code points inside.
+const unsigned kShowChangers[] = {
+    0x0080, 0x009F,                  // C1 controls
+    0x061C, 0x200E, 0x200F,          // bidirectional marks
+    0x202A, 0x202C, 0x202E,          // embeddings and overrides
+    0x2066, 0x2068, 0x2069,          // isolates
+    0x00AD, 0x115F, 0x1160, 0x200B,  // invisible
+    0x2060, 0x2064, 0x206A, 0x206F, 0x3164,  0xFFF9,
+    0xFFFB, 0x2028, 0x2029, 0xFEFF,                     // separators, byte order mark
+    0xFDD0, 0xFDEF, 0xFFFE, 0xFFFF, 0x1FFFE, 0x10FFFF,  // noncharacters
+};
+
+// Characters next to them, and those that scripts and emoji need: written.
+const unsigned kOrdinaryNeighbours[] = {0x00A0, 0x00AE, 0x200C, 0x200D, 0x2027,  0x202F,
+                                        0x2065, 0x2070, 0x3163, 0x3165, 0xFDCF,  0xFDF0,
+                                        0xFE0F, 0xFFF8, 0xFFFC, 0xFFFD, 0x1F600, 0xE0100};
+
+std::string Utf8Of(unsigned codePoint) {
+    unsigned char bytes[4];
+    const int length = EncodeUtf8(codePoint, bytes);
+    return std::string(bytes, bytes + length);
+}
+
+// "%uXXXX", or a surrogate pair of them.
+std::string UEscaped(unsigned codePoint, const char* introducer = "%u") {
+    char unit[8];
+    if (codePoint < 0x10000) {
+        std::snprintf(unit, sizeof unit, "%04X", codePoint);
+        return introducer + std::string(unit);
+    }
+    const unsigned v = codePoint - 0x10000;
+    std::snprintf(unit, sizeof unit, "%04X", 0xD800 + (v >> 10));
+    std::string pair = introducer + std::string(unit);
+    std::snprintf(unit, sizeof unit, "%04X", 0xDC00 + (v & 0x3FF));
+    return pair + introducer + unit;
+}
+
+TEST_F(LineDecoder, KeepsTheEscapesOfCharactersThatChangeHowTheLineIsShown) {
+    for (const unsigned c : kShowChangers) {
+        for (const char out : {'s', 'e', 'w'}) {
+            // After a kanji, so that a two-byte form is read as UTF-8, not as EUC-JP.
+            const std::string escaped = "q=%E4%BA%9C" + Escaped(Utf8Of(c)) + "+x";
+            EXPECT_EQ(Decode(escaped, out), Decode("q=%E4%BA%9C", out) + Escaped(Utf8Of(c)) + " x")
+                << std::hex << c;
+            const std::string u = "q=" + UEscaped(c) + "&r";
+            EXPECT_EQ(Decode(u, out, false, kUEscapes), u) << std::hex << c;
+        }
+    }
+    for (const unsigned c : kOrdinaryNeighbours) {
+        const std::string utf8 = Utf8Of(c);
+        // Two escapes alone read as EUC-JP where they can; a kanji before them makes a run.
+        EXPECT_EQ(Decode("%E4%BA%9C" + Escaped(utf8), 'w'), "\xE4\xBA\x9C" + utf8) << std::hex << c;
+        EXPECT_EQ(Decode(UEscaped(c), 'w', false, kUEscapes), utf8) << std::hex << c;
+    }
+    // A run goes on after a kept character, and "+" after it is a space.
+    ExpectAll({{"%E6%97%A5%E2%80%AE%E6%9C%AC+x", "\xE6\x97\xA5%E2%80%AE\xE6\x9C\xAC x", 'w'}});
 }
 
 // Literal Shift_JIS pairs are the one input that UTF-8 output makes longer.
