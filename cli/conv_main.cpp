@@ -215,6 +215,9 @@ class Converter {
         settings_.eucKana = options.eucKana;
         settings_.hexEscapes = options.hexEscapes;
         settings_.uEscapes = options.uEscapes;
+        settings_.doubleDecode = options.doubleDecode;
+        settings_.jsonEscapes = options.jsonEscapes;
+        settings_.rawBytes = options.rawBytes;
         settings_.pauseMs = options.pauseMs;
     }
 

@@ -84,6 +84,9 @@ const option kLongOptions[] = {
     {"euc-kana", no_argument, nullptr, kEucKana},
     {"hex-escapes", no_argument, nullptr, 'x'},
     {"u-escapes", no_argument, nullptr, 'u'},
+    {"double-decode", no_argument, nullptr, '2'},
+    {"json-escapes", no_argument, nullptr, 'J'},
+    {"raw-bytes", no_argument, nullptr, 'r'},
     {"output", required_argument, nullptr, 'o'},
     {"code-table", required_argument, nullptr, kCodeTable},
     {"pause", required_argument, nullptr, kPause},
@@ -107,7 +110,7 @@ std::string OptionName(char** argv) {
 ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error) {
     optind = 1;
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":sewxuo:j:qfhV", kLongOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":sewxu2Jro:j:qfhV", kLongOptions, nullptr)) != -1;) {
         switch (c) {
             case 's':
                 options->outCode = kOutCodeSjis;
@@ -129,6 +132,15 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
                 break;
             case 'u':
                 options->uEscapes = true;
+                break;
+            case '2':
+                options->doubleDecode = true;
+                break;
+            case 'J':
+                options->jsonEscapes = true;
+                break;
+            case 'r':
+                options->rawBytes = true;
                 break;
             case 'o':
                 if (!TakeFileName("--output", optarg, &options->output, error))

@@ -14,6 +14,9 @@ struct DecodeContext {
     // their logs for raw bytes, and the "%uXXXX" UTF-16 units of JavaScript's escape().
     bool readHexEscapes = false;
     bool readUEscapes = false;
+    // The "\uXXXX" UTF-16 units of JSON, and runs of raw bytes 80-FF: read only when asked.
+    bool readJsonEscapes = false;
+    bool readRawBytes = false;
 
     // Set by the EUC-JP reader when the katakana rule is on and it has read a JIS X 0208 pair;
     // cleared by the caller after each record.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "decode/double_escapes.h"
 #include "decode/line_decoder.h"
 #include "platform/system/sleep.h"
 
@@ -25,7 +26,7 @@ size_t ExpandLineEnd(unsigned char* text, size_t n) {
 bool RecordConverter::Convert(const unsigned char* text, size_t length, ByteBuffer* out,
                               int64_t* records, const FilterMarks* marks) {
     // Enough for most texts at once; a text that needs more makes the buffer grow.
-    if (!out->ReserveMore(MaxDecodedLength(length) + length / 16)) return false;
+    if (!out->ReserveMore(MaxDecodedLength(length, context_) + length / 16)) return false;
     const auto* const chars = reinterpret_cast<const char*>(text);
     if (marks == nullptr) {
         if (!FindFilterMarks(chars, length, settings_.filter, &marks_)) return false;
@@ -55,13 +56,35 @@ bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned
         end = *record;
     }
     // Room for the rest of the text decoded, and a CR before the record's LF.
-    if (!out->ReserveMore(MaxDecodedLength(static_cast<size_t>(end - start)) + 1)) return false;
-    const int decoded = DecodeRecord(start, end, out->End(), &context_, record);
+    if (!out->ReserveMore(MaxDecodedLength(static_cast<size_t>(end - start), context_) + 1))
+        return false;
+    int decoded = 0;
+    if (settings_.doubleDecode) {
+        if (!UndoDoubleEscapes(start, &end)) return false;
+        const unsigned char* undone = undone_.Data();
+        decoded = DecodeRecord(undone, undone + undone_.Length(), out->End(), &context_, &undone);
+        *record = end;  // the undone record is the whole record, whose end the undoing found
+    } else {
+        decoded = DecodeRecord(start, end, out->End(), &context_, record);
+    }
     context_.bKanjiSeen = 0;  // the katakana rule looks within one record
     if (filterFirst || filter->Passes(reinterpret_cast<const char*>(start),
                                       static_cast<size_t>(*record - start))) {
         out->SetLength(out->Length() + ExpandLineEnd(out->End(), static_cast<size_t>(decoded)));
         if (settings_.pauseMs > 0) Sleep(settings_.pauseMs);
     }
+    return true;
+}
+
+// Writes the record at start, in a text that ends at *end, to undone_ as it reads with its
+// doubled escapes undone, and sets *end to the record's end. False when memory runs out.
+bool RecordConverter::UndoDoubleEscapes(const unsigned char* start, const unsigned char** end) {
+    const auto* lf = static_cast<const unsigned char*>(
+        std::memchr(start, kLf, static_cast<size_t>(*end - start)));
+    if (lf != nullptr) *end = lf + 1;
+    const auto length = static_cast<size_t>(*end - start);
+    undone_.Clear();
+    if (!undone_.Reserve(length)) return false;
+    undone_.SetLength(::UndoDoubleEscapes(start, length, undone_.Data(), settings_.uEscapes));
     return true;
 }

@@ -15,8 +15,11 @@ struct RecordSettings {
     bool eucKana = false;  // the EUC half-width katakana rule
     unsigned pauseMs = 0;  // a wait after each record that reaches the output
     // Escapes read besides "%HH" (marovane-conv's options; the window reads neither).
-    bool hexEscapes = false;  // "\xHH", as web servers log raw bytes
-    bool uEscapes = false;    // "%uXXXX", JavaScript's escape()
+    bool hexEscapes = false;    // "\xHH", as web servers log raw bytes
+    bool uEscapes = false;      // "%uXXXX", JavaScript's escape()
+    bool doubleDecode = false;  // "%25HH" read as "%HH", as proxies log a request's escapes
+    bool jsonEscapes = false;   // "\uXXXX", JSON's UTF-16 units
+    bool rawBytes = false;      // raw bytes 80-FF, read and written in the output encoding
 };
 
 // Converts records, the lines of a log's text: each is filtered, decoded and written with a
@@ -30,6 +33,8 @@ class RecordConverter {
           context_(MakeDecodeContext(table, settings.outCode, settings.eucKana)) {
         context_.readHexEscapes = settings.hexEscapes;
         context_.readUEscapes = settings.uEscapes;
+        context_.readJsonEscapes = settings.jsonEscapes;
+        context_.readRawBytes = settings.rawBytes;
     }
 
     // Converts the lines of `text` (whole lines; only the log's last may lack its LF, none holds
@@ -42,8 +47,10 @@ class RecordConverter {
   private:
     bool ConvertRecord(const unsigned char** record, const unsigned char* end,
                        BufferRecordFilter* filter, ByteBuffer* out);
+    bool UndoDoubleEscapes(const unsigned char* start, const unsigned char** end);
 
     RecordSettings settings_;
     DecodeContext context_;
+    ByteBuffer undone_;  // the record with its doubled escapes undone, when they are
     FilterMarks marks_;  // of the text, when the caller has none
 };

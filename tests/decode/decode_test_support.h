@@ -19,14 +19,21 @@ void LoadCodeTableRecords(const std::string& records);
 
 // The escapes read besides "%HH", as marovane-conv's options ask for them.
 struct ExtraEscapes {
-    bool hex = false;  // "\xHH"
-    bool u = false;    // "%uXXXX"
+    bool hex = false;      // "\xHH"
+    bool u = false;        // "%uXXXX"
+    bool doubled = false;  // "%25HH" undone first, as the record converter does
+    bool json = false;     // "\uXXXX"
+    bool raw = false;      // raw bytes 80-FF
 };
 constexpr ExtraEscapes kHexEscapes{true, false};
 constexpr ExtraEscapes kUEscapes{false, true};
+constexpr ExtraEscapes kDoubled{false, false, true};
+constexpr ExtraEscapes kJsonEscapes{false, false, false, true};
+constexpr ExtraEscapes kRawBytes{false, false, false, false, true};
 
 // Decodes a record held in an exactly sized buffer with the given output encoding, katakana
-// rule and escapes, into a buffer of exactly MaxDecodedLength bytes, and returns the output.
+// rule and escapes, into a buffer of exactly MaxDecodedLength bytes for its context, and returns
+// the output.
 std::string Decode(const std::string& record, char outCode = 's', bool eucKana = false,
                    ExtraEscapes escapes = {});
 

@@ -334,6 +334,39 @@ TEST_F(LineDecoder, KeepsTheEscapesOfCharactersThatChangeHowTheLineIsShown) {
     ExpectAll({{"%E6%97%A5%E2%80%AE%E6%9C%AC+x", "\xE6\x97\xA5%E2%80%AE\xE6\x9C\xAC x", 'w'}});
 }
 
+// Every "%" written once more as "%25", as CloudFront and other proxies log a request.
+std::string Doubled(const std::string& record) {
+    std::string doubled;
+    for (const char c : record) doubled += c == '%' ? std::string("%25") : std::string(1, c);
+    return doubled;
+}
+
+TEST_F(LineDecoder, ReadsDoubledEscapesAsTheEscapesTheyStandFor) {
+    const std::string records[] = {
+        "GET /%E6%97%A5%E6%9C%AC?q=%E3%81%82+%E4%BA%9C&r=a+b HTTP/1.1\n",  // UTF-8
+        "q=%82%A0%83A+x&r=%A4%A2%B0%A1",                                   // Shift_JIS, EUC-JP
+        "q=%D0%BA%D0%B2%D1%80%C3%A9&r=%21%3a%7E%2B%3D+x%20y",              // two-byte; reserved
+        "q=%87%40%E2%80%AE%F0%9F%98%80%u30C6%25",  // kept: no character, shown differently
+    };
+    for (const std::string& record : records) {
+        for (const char out : {'s', 'e', 'w'}) {
+            EXPECT_EQ(Decode(Doubled(record), out, false, kDoubled), Decode(record, out))
+                << record << " " << out;
+            EXPECT_EQ(Decode(record, out, false, kDoubled), Decode(record, out)) << record;
+        }
+    }
+    ExpectAll(
+        {
+            {"/%E6%2597%A5%25E6%9C%25AC", "/\xE6\x97\xA5\xE6\x9C\xAC", 'w'},  // mixed
+            {"/%2520%2587%2540", "/%20%87%40", 'w'},                          // written undone
+            {"/100%25+%25zz%25%25%2541%252", "/100% %zz%%%41%2", 'w'},        // "%25" alone is "%"
+            {"q=%25u30C6", "q=%u30C6", 'w'},
+        },
+        false, kDoubled);
+    ExpectAll({{"q=%25u30C6%25U30B9", "q=\xE3\x83\x86\xE3\x82\xB9", 'w'}}, false,
+              ExtraEscapes{false, true, true});
+}
+
 // Literal Shift_JIS pairs are the one input that UTF-8 output makes longer.
 TEST_F(LineDecoder, WritesLongerUtf8OutputWithinItsBound) {
     std::string record = "q=%82%A0";
