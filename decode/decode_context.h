@@ -23,6 +23,11 @@ struct DecodeContext {
     int bKanjiSeen = 0;
 };
 
+// Whether a backslash starts an escape: "\xHH" or JSON's "\uXXXX".
+inline bool ReadsBackslashEscapes(const DecodeContext& context) {
+    return context.readHexEscapes || context.readJsonEscapes;
+}
+
 // A context for the encoding that a settings byte names ('s', 'e', 'w').
 inline DecodeContext MakeDecodeContext(const CodeTable& table, char outCode, bool eucKana) {
     return DecodeContext{&OutputEncodingFor(outCode), &table, eucKana};

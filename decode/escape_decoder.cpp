@@ -2,6 +2,7 @@
 
 #include "decode/escape.h"
 #include "decode/euc_reader.h"
+#include "decode/raw_reader.h"
 #include "decode/sjis_reader.h"
 #include "decode/u_escape_reader.h"
 #include "decode/utf8_reader.h"
@@ -58,12 +59,20 @@ int KeepAsWritten(const unsigned char* p, int length, unsigned char* out, Reader
 
 int DecodeEscape(const unsigned char* p, const unsigned char* end, unsigned char* out,
                  DecodeContext* context, ReaderResult* result) {
-    if (*p == PercentEscape::kIntroducer) {
+    if (PercentEscape::IsIntroducer(*p)) {
         if (DecodePercentEscape(p, end, out, context, result)) return 1;
-    } else if (end - p >= kEscapedBackslashBytes && p[1] == '\\') {
-        return KeepAsWritten(p, kEscapedBackslashBytes, out, result);
-    } else if (ReadEscapeRun(HexEscapeByte(p, end), p, end, out, context, result)) {
-        return 1;
+    } else if (HexEscape::IsIntroducer(*p)) {
+        if (end - p >= kEscapedBackslashBytes && p[1] == '\\')
+            return KeepAsWritten(p, kEscapedBackslashBytes, out, result);
+        if (context->readJsonEscapes && ProbeJsonEscapeRun(p, end) &&
+            ReadJsonEscapeRun(p, end, out, context, result))
+            return 1;
+        if (context->readHexEscapes &&
+            ReadEscapeRun(HexEscapeByte(p, end), p, end, out, context, result))
+            return 1;
+    } else {
+        ReadRawRun(p, end, out, context, result);
+        return 0;  // raw bytes are no escape: a "+" after them follows the ordinary rule
     }
     return KeepAsWritten(p, 1, out, result);
 }

@@ -8,9 +8,18 @@ namespace {
 constexpr unsigned char kLf = '\n';
 
 // The decoder stops at escapes, at "+" and at the record's end; everything between is copied.
-// With "\x" escapes read, a backslash starts one too.
+// With "\x" or JSON's escapes read, a backslash starts one too; with raw bytes read, a byte
+// 80-FF starts a run of them.
 constexpr StopBytes kStops = {{'%', '+', kLf, '%'}};
 constexpr StopBytes kStopsWithBackslash = {{'%', '+', kLf, '\\'}};
+constexpr StopBytes kStopsWithRaw = {{'%', '+', kLf, '%'}, true};
+constexpr StopBytes kStopsWithBackslashAndRaw = {{'%', '+', kLf, '\\'}, true};
+
+const StopBytes& StopsFor(const DecodeContext& context) {
+    if (context.readRawBytes)
+        return ReadsBackslashEscapes(context) ? kStopsWithBackslashAndRaw : kStopsWithRaw;
+    return ReadsBackslashEscapes(context) ? kStopsWithBackslash : kStops;
+}
 
 // The bytes that end a form value ("q=a+b&page=2 HTTP/1.1"). A value starts after "=".
 bool ClosesValue(unsigned char c) {
@@ -46,7 +55,7 @@ class ValueTracker {
 
 int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned char* out,
                  DecodeContext* context, const unsigned char** next) {
-    const StopBytes& stops = context->readHexEscapes ? kStopsWithBackslash : kStops;
+    const StopBytes& stops = StopsFor(*context);
     ValueTracker value(in);
     const unsigned char* p = in;
     unsigned char* o = out;
