@@ -33,6 +33,15 @@ const char kConvUsage[] =
     "                        \\x22, \\\\ and \\\" stay as written\n"
     "  -u, --u-escapes       also read %uXXXX as UTF-16: for logs of sites whose pages sent\n"
     "                        words through JavaScript's escape() (%u30C6%u30B9%u30C8)\n"
+    "  -2, --double-decode   read each %25 followed by an escape's digits as %: for logs of\n"
+    "                        CloudFront and other proxies, which escape a request's escapes\n"
+    "                        once more (%25E6%2597%25A5 is read as %E6%97%A5)\n"
+    "  -J, --json-escapes    also read \\uXXXX as UTF-16: for JSON-lines logs of application\n"
+    "                        servers and log shippers (\\u691c\\u7d22); \\\\u691c stays as "
+    "written\n"
+    "  -r, --raw-bytes       read raw bytes 80-FF as UTF-8, EUC-JP or Shift_JIS and write them\n"
+    "                        in the output encoding: for logs of IIS and of nginx with\n"
+    "                        escape=json; what the output cannot hold is written as %HH\n"
     "  -o, --output FILE     write the output of the single LOG to FILE (\"-\": standard output)\n"
     "      --code-table FILE the code table (default: CodeTable.txt in the current directory,\n"
     "                        else the copy installed with the program)\n"
@@ -45,7 +54,9 @@ const char kConvUsage[] =
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "-x and -u are off by default: the output is then byte for byte what marovane writes.\n"
+    "-x, -u, -2, -J and -r are off by default: the output is then byte for byte what\n"
+    "marovane writes. Characters that change how a line is shown (bidirectional controls,\n"
+    "invisible ones, U+2028, U+FEFF) are never written decoded: their escapes stay.\n"
     "Exit status: 0 when every log was converted, 1 when a conversion failed, 2 for bad usage.\n";
 
 namespace {
