@@ -39,10 +39,17 @@ constexpr unsigned char kFirstRawByte = 0x80;
 
 // What ends a run besides what its form allows: with backslash escapes read ("\x" or JSON's
 // "\u"), a backslash is never a byte of its own (the writer wrote a real one as "\\"); with raw
-// bytes read, a raw byte starts a run of its own.
+// bytes read, a raw byte starts a run of its own. Held as the bytes to compare with, so that
+// the check costs two comparisons: a NUL, the backslash's stand-in when it is off, is no
+// byte of a pair either.
 struct RunBreaks {
-    bool backslash;
-    bool rawBytes;
+    RunBreaks(bool backslashEscapes, bool rawBytes)
+        : backslash(backslashEscapes ? '\\' : '\0'), firstRaw(rawBytes ? 0x80 : 0x100) {}
+    bool IsBackslash(unsigned char c) const { return c == backslash; }
+    bool IsRaw(unsigned char c) const { return c >= firstRaw; }
+
+    unsigned char backslash;
+    int firstRaw;
 };
 
 // Writes the upper-case escape of each of the `length` bytes at `input`: how a raw byte that
@@ -68,7 +75,7 @@ struct PercentEscape {
     static bool IsIntroducer(unsigned char c) { return c == '%'; }
     static int Byte(const unsigned char* p, const unsigned char* end) { return EscapeByte(p, end); }
     static bool EndsRun(unsigned char c, RunBreaks breaks) {
-        return (c == '\\' && breaks.backslash) || (c >= kFirstRawByte && breaks.rawBytes);
+        return breaks.IsBackslash(c) || breaks.IsRaw(c);
     }
     static void Keep(const unsigned char* input, int length, unsigned char* out, int* produced) {
         std::memcpy(out + *produced, input, static_cast<size_t>(length));
@@ -82,9 +89,7 @@ struct HexEscape {
     static int Byte(const unsigned char* p, const unsigned char* end) {
         return HexEscapeByte(p, end);
     }
-    static bool EndsRun(unsigned char c, RunBreaks breaks) {
-        return c == '%' || (c >= kFirstRawByte && breaks.rawBytes);
-    }
+    static bool EndsRun(unsigned char c, RunBreaks breaks) { return c == '%' || breaks.IsRaw(c); }
     static void Keep(const unsigned char* input, int length, unsigned char* out, int* produced) {
         PercentEscape::Keep(input, length, out, produced);
     }
@@ -95,7 +100,7 @@ struct RawByte {
     static bool IsIntroducer(unsigned char) { return false; }
     static int Byte(const unsigned char* p, const unsigned char* end) { return p != end ? *p : -1; }
     static bool EndsRun(unsigned char c, RunBreaks breaks) {
-        return c == '%' || (c == '\\' && breaks.backslash);
+        return c == '%' || breaks.IsBackslash(c);
     }
     static void Keep(const unsigned char* input, int length, unsigned char* out, int* produced) {
         WriteEscapes(input, length, out, produced);

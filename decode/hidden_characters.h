@@ -1,13 +1,9 @@
 #pragma once
 
-// Characters that change how a line is shown rather than what it says: a decoded one could
-// reverse the rest of a line on a terminal, break it in an editor or hide text, so that a
-// request passes for another. Their escapes stay as written. The joiners U+200C and U+200D and
-// the variation selectors, which scripts and emoji need, are ordinary characters.
-//
-// True for the C1 controls (U+0080-U+009F, which some terminals obey), the bidirectional
-// controls, the invisible characters, U+2028, U+2029, U+FEFF and the noncharacters.
-constexpr bool ChangesHowTextIsShown(unsigned codePoint) {
+namespace hidden_detail {
+
+// The characters below, range by range.
+constexpr bool ChangesHowTextIsShownAt(unsigned codePoint) {
     constexpr unsigned kFirstC1 = 0x80;
     constexpr unsigned kLastC1 = 0x9F;
     constexpr unsigned kSoftHyphen = 0xAD;
@@ -34,4 +30,35 @@ constexpr bool ChangesHowTextIsShown(unsigned codePoint) {
     // The interlinear annotation characters, and U+xFFFE and U+xFFFF in every plane.
     return in(kFirstArabicNoncharacter, kLastArabicNoncharacter) || codePoint == kByteOrderMark ||
            in(0xFFF9, 0xFFFB) || (codePoint & 0xFFFE) == 0xFFFE;
+}
+
+// Whether a block of 256 code points of the first plane holds any such character: most text
+// (kana, kanji, full-width forms but their block's last) is answered by one load.
+constexpr unsigned kBlockShift = 8;
+constexpr unsigned kFirstPlaneBlocks = 0x100;
+struct BlockMap {
+    bool holds[kFirstPlaneBlocks];
+};
+constexpr BlockMap BuildBlockMap() {
+    BlockMap map{};
+    for (unsigned c = 0; c < kFirstPlaneBlocks << kBlockShift; ++c)
+        if (ChangesHowTextIsShownAt(c)) map.holds[c >> kBlockShift] = true;
+    return map;
+}
+inline constexpr BlockMap kBlocks = BuildBlockMap();
+
+}  // namespace hidden_detail
+
+// Characters that change how a line is shown rather than what it says: a decoded one could
+// reverse the rest of a line on a terminal, break it in an editor or hide text, so that a
+// request passes for another. Their escapes stay as written. The joiners U+200C and U+200D and
+// the variation selectors, which scripts and emoji need, are ordinary characters.
+//
+// True for the C1 controls (U+0080-U+009F, which some terminals obey), the bidirectional
+// controls, the invisible characters, U+2028, U+2029, U+FEFF and the noncharacters.
+constexpr bool ChangesHowTextIsShown(unsigned codePoint) {
+    if ((codePoint >> hidden_detail::kBlockShift) < hidden_detail::kFirstPlaneBlocks &&
+        !hidden_detail::kBlocks.holds[codePoint >> hidden_detail::kBlockShift])
+        return false;
+    return hidden_detail::ChangesHowTextIsShownAt(codePoint);
 }

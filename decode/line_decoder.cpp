@@ -10,15 +10,14 @@ constexpr unsigned char kLf = '\n';
 // The decoder stops at escapes, at "+" and at the record's end; everything between is copied.
 // With "\x" or JSON's escapes read, a backslash starts one too; with raw bytes read, a byte
 // 80-FF starts a run of them.
-constexpr StopBytes kStops = {{'%', '+', kLf, '%'}};
-constexpr StopBytes kStopsWithBackslash = {{'%', '+', kLf, '\\'}};
-constexpr StopBytes kStopsWithRaw = {{'%', '+', kLf, '%'}, true};
-constexpr StopBytes kStopsWithBackslashAndRaw = {{'%', '+', kLf, '\\'}, true};
+// Indexed by whether raw bytes are read, then whether backslash escapes are.
+constexpr StopBytes kStops[2][2] = {
+    {{{'%', '+', kLf, '%'}}, {{'%', '+', kLf, '\\'}}},
+    {{{'%', '+', kLf, '%'}, true}, {{'%', '+', kLf, '\\'}, true}},
+};
 
 const StopBytes& StopsFor(const DecodeContext& context) {
-    if (context.readRawBytes)
-        return ReadsBackslashEscapes(context) ? kStopsWithBackslashAndRaw : kStopsWithRaw;
-    return ReadsBackslashEscapes(context) ? kStopsWithBackslash : kStops;
+    return kStops[context.readRawBytes][ReadsBackslashEscapes(context)];
 }
 
 // The bytes that end a form value ("q=a+b&page=2 HTTP/1.1"). A value starts after "=".

@@ -38,7 +38,7 @@ int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out
             DecodeContext* context, ReaderResult* result) {
     result->consumed = 0;
     result->produced = 0;
-    const RunBreaks breaks = {ReadsBackslashEscapes(*context), context->readRawBytes};
+    const RunBreaks breaks(ReadsBackslashEscapes(*context), context->readRawBytes);
     int i = 0;
     for (;;) {
         const int pairStart = i;

@@ -125,16 +125,14 @@ Search<kCopy> Usable(StopSearch search, const StopBytes& stops) {
 
 const unsigned char* FindStop(const unsigned char* from, const unsigned char* end,
                               const StopBytes& stops) {
-    static const Search<false> search = Fastest<false, false>();
-    static const Search<false> searchHigh = Fastest<false, true>();
-    return (stops.highBytes ? searchHigh : search)(from, end, nullptr, stops);
+    static const Search<false> searches[] = {Fastest<false, false>(), Fastest<false, true>()};
+    return searches[stops.highBytes](from, end, nullptr, stops);
 }
 
 const unsigned char* CopyUntilStop(const unsigned char* from, const unsigned char* end,
                                    unsigned char* out, const StopBytes& stops) {
-    static const Search<true> search = Fastest<true, false>();
-    static const Search<true> searchHigh = Fastest<true, true>();
-    return (stops.highBytes ? searchHigh : search)(from, end, out, stops);
+    static const Search<true> searches[] = {Fastest<true, false>(), Fastest<true, true>()};
+    return searches[stops.highBytes](from, end, out, stops);
 }
 
 bool HasStopSearch(StopSearch search) { return Has(search); }

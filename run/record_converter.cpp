@@ -58,15 +58,10 @@ bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned
     // Room for the rest of the text decoded, and a CR before the record's LF.
     if (!out->ReserveMore(MaxDecodedLength(static_cast<size_t>(end - start), context_) + 1))
         return false;
-    int decoded = 0;
-    if (settings_.doubleDecode) {
-        if (!UndoDoubleEscapes(start, &end)) return false;
-        const unsigned char* undone = undone_.Data();
-        decoded = DecodeRecord(undone, undone + undone_.Length(), out->End(), &context_, &undone);
-        *record = end;  // the undone record is the whole record, whose end the undoing found
-    } else {
-        decoded = DecodeRecord(start, end, out->End(), &context_, record);
-    }
+    const int decoded = settings_.doubleDecode
+                            ? DecodeUndoingDoubleEscapes(start, end, out->End(), record)
+                            : DecodeRecord(start, end, out->End(), &context_, record);
+    if (decoded < 0) return false;
     context_.bKanjiSeen = 0;  // the katakana rule looks within one record
     if (filterFirst || filter->Passes(reinterpret_cast<const char*>(start),
                                       static_cast<size_t>(*record - start))) {
@@ -76,15 +71,22 @@ bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned
     return true;
 }
 
-// Writes the record at start, in a text that ends at *end, to undone_ as it reads with its
-// doubled escapes undone, and sets *end to the record's end. False when memory runs out.
-bool RecordConverter::UndoDoubleEscapes(const unsigned char* start, const unsigned char** end) {
+// Decodes the record at start, in a text that ends at `end`, as DecodeRecord does, but as it
+// reads with its doubled escapes undone (in undone_), and sets *next past it. Returns -1 when
+// memory runs out. Out of line, so that the usual path stays as short as it was.
+[[gnu::noinline]] int RecordConverter::DecodeUndoingDoubleEscapes(const unsigned char* start,
+                                                                  const unsigned char* end,
+                                                                  unsigned char* out,
+                                                                  const unsigned char** next) {
     const auto* lf = static_cast<const unsigned char*>(
-        std::memchr(start, kLf, static_cast<size_t>(*end - start)));
-    if (lf != nullptr) *end = lf + 1;
-    const auto length = static_cast<size_t>(*end - start);
+        std::memchr(start, kLf, static_cast<size_t>(end - start)));
+    *next = lf != nullptr ? lf + 1 : end;
+    const auto length = static_cast<size_t>(*next - start);
     undone_.Clear();
-    if (!undone_.Reserve(length)) return false;
-    undone_.SetLength(::UndoDoubleEscapes(start, length, undone_.Data(), settings_.uEscapes));
-    return true;
+    if (!undone_.Reserve(length)) return -1;
+    const unsigned char* undone = undone_.Data();
+    const size_t undoneLength =
+        UndoDoubleEscapes(start, length, undone_.Data(), settings_.uEscapes);
+    // The undone record is the whole record, whose end was found above.
+    return DecodeRecord(undone, undone + undoneLength, out, &context_, &undone);
 }

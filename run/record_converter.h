@@ -47,10 +47,11 @@ class RecordConverter {
   private:
     bool ConvertRecord(const unsigned char** record, const unsigned char* end,
                        BufferRecordFilter* filter, ByteBuffer* out);
-    bool UndoDoubleEscapes(const unsigned char* start, const unsigned char** end);
+    int DecodeUndoingDoubleEscapes(const unsigned char* start, const unsigned char* end,
+                                   unsigned char* out, const unsigned char** next);
 
     RecordSettings settings_;
     DecodeContext context_;
-    ByteBuffer undone_;  // the record with its doubled escapes undone, when they are
+    ByteBuffer undone_;  // a record with its doubled escapes undone, when they are
     FilterMarks marks_;  // of the text, when the caller has none
 };
