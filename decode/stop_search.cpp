@@ -93,6 +93,7 @@ Search<kCopy> SearchFor(StopSearch search) {
 }
 
 bool Has(StopSearch search) {
+    __builtin_cpu_init();  // the searches below are chosen while the program loads
     return search != StopSearch::kAvx2 || __builtin_cpu_supports("avx2");
 }
 
@@ -119,20 +120,21 @@ Search<kCopy> Usable(StopSearch search, const StopBytes& stops) {
     return stops.highBytes ? SearchFor<kCopy, true>(usable) : SearchFor<kCopy, false>(usable);
 }
 
-}  // namespace
+// The processor does not change while the program runs: each search is chosen once, as the
+// program loads, so that a call needs no check that it was. Indexed by StopBytes::highBytes.
+const Search<false> kFindSearches[] = {Fastest<false, false>(), Fastest<false, true>()};
+const Search<true> kCopySearches[] = {Fastest<true, false>(), Fastest<true, true>()};
 
-// The processor does not change while the program runs: each search is chosen once.
+}  // namespace
 
 const unsigned char* FindStop(const unsigned char* from, const unsigned char* end,
                               const StopBytes& stops) {
-    static const Search<false> searches[] = {Fastest<false, false>(), Fastest<false, true>()};
-    return searches[stops.highBytes](from, end, nullptr, stops);
+    return kFindSearches[stops.highBytes](from, end, nullptr, stops);
 }
 
 const unsigned char* CopyUntilStop(const unsigned char* from, const unsigned char* end,
                                    unsigned char* out, const StopBytes& stops) {
-    static const Search<true> searches[] = {Fastest<true, false>(), Fastest<true, true>()};
-    return searches[stops.highBytes](from, end, out, stops);
+    return kCopySearches[stops.highBytes](from, end, out, stops);
 }
 
 bool HasStopSearch(StopSearch search) { return Has(search); }
