@@ -15,7 +15,8 @@ bool AreHexDigits(const unsigned char* p, size_t n) {
     return true;
 }
 
-// Whether the "%" at p starts a "%25" that stands for "%": one followed by an escape's digits.
+}  // namespace
+
 bool IsDoubledPercent(const unsigned char* p, const unsigned char* end, bool uEscapes) {
     const auto left = static_cast<size_t>(end - p);
     if (left < kDoubledPercentBytes + 2 || p[1] != '2' || p[2] != '5') return false;
@@ -24,8 +25,6 @@ bool IsDoubledPercent(const unsigned char* p, const unsigned char* end, bool uEs
     return uEscapes && left >= kDoubledPercentBytes + 1 + kUUnitDigits &&
            (rest[0] == 'u' || rest[0] == 'U') && AreHexDigits(rest + 1, kUUnitDigits);
 }
-
-}  // namespace
 
 size_t UndoDoubleEscapes(const unsigned char* in, size_t length, unsigned char* out,
                          bool uEscapes) {

@@ -10,3 +10,7 @@
 // written "%". Any other "%25" stays. out has room for `length` bytes and does not overlap
 // `in`. Returns the number of bytes written, never more than `length`.
 size_t UndoDoubleEscapes(const unsigned char* in, size_t length, unsigned char* out, bool uEscapes);
+
+// Whether the "%" at p starts a "%25" that stands for "%", before `end`, as UndoDoubleEscapes
+// reads them.
+bool IsDoubledPercent(const unsigned char* p, const unsigned char* end, bool uEscapes);

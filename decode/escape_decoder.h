@@ -11,3 +11,7 @@
 // no escape. A run of raw bytes is read and returns 0 too, being no escape.
 int DecodeEscape(const unsigned char* p, const unsigned char* end, unsigned char* out,
                  DecodeContext* context, ReaderResult* result);
+
+// What DecodeEscape returns, taking and writing nothing, at a doubled escape ("%25E6") when the
+// context reads them: the record is to be read undone from there.
+constexpr int kDoubledEscape = 2;

@@ -9,8 +9,9 @@
 // UTF-8, EUC-JP or Shift_JIS is written in the context's output encoding. The record ends after
 // its LF, or at `end`; *next is set to the byte after it. Reads nothing past the record's end
 // and writes no NUL. Returns the number of bytes written, which is never more than
-// MaxDecodedLength of the record's length and the context. The record's own state in the context
-// (the katakana rule's) is the caller's to clear.
+// MaxDecodedLength of the record's length and the context. With doubled escapes read, a record
+// that holds one is read on from it undone, in the context's `undone` (*next is still set in the
+// record). The record's own state in the context (the katakana rule's) is the caller's to clear.
 int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned char* out,
                  DecodeContext* context, const unsigned char** next);
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "decode/double_escapes.h"
 #include "decode/line_decoder.h"
 #include "platform/system/sleep.h"
 
@@ -33,6 +32,11 @@ bool RecordConverter::Convert(const unsigned char* text, size_t length, ByteBuff
         marks = &marks_;
     }
     const unsigned char* const end = text + length;
+    if (settings_.doubleDecode) {
+        // Room for any record of the text read undone.
+        if (!undone_.Reserve(length)) return false;
+        context_.undone = undone_.Data();
+    }
     BufferRecordFilter filter(chars, *marks, settings_.filter);
     for (const unsigned char* record = text; record != end; ++*records)
         if (!ConvertRecord(&record, end, &filter, out)) return false;
@@ -58,10 +62,7 @@ bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned
     // Room for the rest of the text decoded, and a CR before the record's LF.
     if (!out->ReserveMore(MaxDecodedLength(static_cast<size_t>(end - start), context_) + 1))
         return false;
-    const int decoded = settings_.doubleDecode
-                            ? DecodeUndoingDoubleEscapes(start, end, out->End(), record)
-                            : DecodeRecord(start, end, out->End(), &context_, record);
-    if (decoded < 0) return false;
+    const int decoded = DecodeRecord(start, end, out->End(), &context_, record);
     context_.bKanjiSeen = 0;  // the katakana rule looks within one record
     if (filterFirst || filter->Passes(reinterpret_cast<const char*>(start),
                                       static_cast<size_t>(*record - start))) {
@@ -69,24 +70,4 @@ bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned
         if (settings_.pauseMs > 0) Sleep(settings_.pauseMs);
     }
     return true;
-}
-
-// Decodes the record at start, in a text that ends at `end`, as DecodeRecord does, but as it
-// reads with its doubled escapes undone (in undone_), and sets *next past it. Returns -1 when
-// memory runs out. Out of line, so that the usual path stays as short as it was.
-[[gnu::noinline]] int RecordConverter::DecodeUndoingDoubleEscapes(const unsigned char* start,
-                                                                  const unsigned char* end,
-                                                                  unsigned char* out,
-                                                                  const unsigned char** next) {
-    const auto* lf = static_cast<const unsigned char*>(
-        std::memchr(start, kLf, static_cast<size_t>(end - start)));
-    *next = lf != nullptr ? lf + 1 : end;
-    const auto length = static_cast<size_t>(*next - start);
-    undone_.Clear();
-    if (!undone_.Reserve(length)) return -1;
-    const unsigned char* undone = undone_.Data();
-    const size_t undoneLength =
-        UndoDoubleEscapes(start, length, undone_.Data(), settings_.uEscapes);
-    // The undone record is the whole record, whose end was found above.
-    return DecodeRecord(undone, undone + undoneLength, out, &context_, &undone);
 }

@@ -35,6 +35,7 @@ class RecordConverter {
         context_.readUEscapes = settings.uEscapes;
         context_.readJsonEscapes = settings.jsonEscapes;
         context_.readRawBytes = settings.rawBytes;
+        context_.readDoubledEscapes = settings.doubleDecode;
     }
 
     // Converts the lines of `text` (whole lines; only the log's last may lack its LF, none holds
@@ -47,11 +48,9 @@ class RecordConverter {
   private:
     bool ConvertRecord(const unsigned char** record, const unsigned char* end,
                        BufferRecordFilter* filter, ByteBuffer* out);
-    int DecodeUndoingDoubleEscapes(const unsigned char* start, const unsigned char* end,
-                                   unsigned char* out, const unsigned char** next);
 
     RecordSettings settings_;
     DecodeContext context_;
-    ByteBuffer undone_;  // a record with its doubled escapes undone, when they are
+    ByteBuffer undone_;  // where a record's rest is read undone, with doubled escapes undone
     FilterMarks marks_;  // of the text, when the caller has none
 };

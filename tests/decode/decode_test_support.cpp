@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "decode/code_table.h"
-#include "decode/double_escapes.h"
 #include "decode/line_decoder.h"
 #include "decode/reader_result.h"
 
@@ -47,20 +46,15 @@ void LoadCodeTableRecords(const std::string& records) {
 }
 
 std::string Decode(const std::string& record, char outCode, bool eucKana, ExtraEscapes escapes) {
-    if (escapes.doubled) {
-        const auto in = ExactRecord(record);
-        std::string undone(record.size(), '\0');
-        undone.resize(UndoDoubleEscapes(in.get(), record.size(),
-                                        reinterpret_cast<unsigned char*>(&undone[0]), escapes.u));
-        escapes.doubled = false;
-        return Decode(undone, outCode, eucKana, escapes);
-    }
     const auto in = ExactRecord(record);
+    const auto undone = std::make_unique<unsigned char[]>(record.size());  // exactly its room
     DecodeContext context = MakeDecodeContext(Table(), outCode, eucKana);
     context.readHexEscapes = escapes.hex;
     context.readUEscapes = escapes.u;
     context.readJsonEscapes = escapes.json;
     context.readRawBytes = escapes.raw;
+    context.readDoubledEscapes = escapes.doubled;
+    context.undone = undone.get();
     std::vector<unsigned char> out(MaxDecodedLength(record.size(), context));
     const int written = DecodeLine(in.get(), record.size(), out.data(), &context);
     EXPECT_LE(static_cast<size_t>(written), out.size()) << record;

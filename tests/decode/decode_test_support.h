@@ -21,7 +21,7 @@ void LoadCodeTableRecords(const std::string& records);
 struct ExtraEscapes {
     bool hex = false;      // "\xHH"
     bool u = false;        // "%uXXXX"
-    bool doubled = false;  // "%25HH" undone first, as the record converter does
+    bool doubled = false;  // "%25HH" read as "%HH"
     bool json = false;     // "\uXXXX"
     bool raw = false;      // raw bytes 80-FF
 };

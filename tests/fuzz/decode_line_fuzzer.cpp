@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "decode/code_table.h"
-#include "decode/double_escapes.h"
 #include "decode/line_decoder.h"
 #include "decode/output_encoding.h"
 #include "decode/stop_search.h"
@@ -54,7 +53,7 @@ constexpr uint8_t kUtf8Bit = 4;
 constexpr uint8_t kHexEscapesBit = 8;
 constexpr uint8_t kUEscapesBit = 16;
 constexpr uint8_t kAsciiBit = 32;
-// Second options byte: bit 0 doubled escapes undone first, bit 1 JSON's escapes, bit 2 raw bytes.
+// Second options byte: bit 0 doubled escapes, bit 1 JSON's escapes, bit 2 raw bytes.
 constexpr uint8_t kDoubledBit = 1;
 constexpr uint8_t kJsonEscapesBit = 2;
 constexpr uint8_t kRawBytesBit = 4;
@@ -225,20 +224,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<unsigned char> bytes;
     for (size_t k = kOptionBytes; k < size; ++k)
         if ((data[k] & byteMask) != 0) bytes.push_back(data[k] & byteMask);
-    size_t length = bytes.size();
-    std::unique_ptr<unsigned char[]> record(new unsigned char[length]);
+    const size_t length = bytes.size();
+    const std::unique_ptr<unsigned char[]> record(new unsigned char[length]);
     std::copy(bytes.begin(), bytes.end(), record.get());
-    if ((data[1] & kDoubledBit) != 0) {
-        // As the record converter does: the record undone into a buffer of its own size.
-        std::unique_ptr<unsigned char[]> undone(new unsigned char[length]);
-        const size_t undoneLength =
-            UndoDoubleEscapes(record.get(), length, undone.get(), context.readUEscapes);
-        if (undoneLength > length)
-            Fail("undoing doubled escapes grew the record", record.get(), length);
-        record.reset(new unsigned char[undoneLength]);
-        std::copy(undone.get(), undone.get() + undoneLength, record.get());
-        length = undoneLength;
-    }
+    // Room for the rest of the record read undone, exactly the record's size.
+    const std::unique_ptr<unsigned char[]> undone(new unsigned char[length]);
+    context.readDoubledEscapes = (data[1] & kDoubledBit) != 0;
+    context.undone = undone.get();
     const size_t room = MaxDecodedLength(length, context);
     const std::unique_ptr<unsigned char[]> out(new unsigned char[room]);
 
