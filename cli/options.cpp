@@ -31,6 +31,15 @@ const char kConvUsage[] =
     "                        \\x22, \\\\ and \\\" stay as written\n"
     "  -u, --u-escapes       also read %uXXXX as UTF-16: for logs of sites whose pages sent\n"
     "                        words through JavaScript's escape() (%u30C6%u30B9%u30C8)\n"
+    "  -2, --double-decode   read each %25 followed by an escape's digits as %: for logs of\n"
+    "                        CloudFront and other proxies, which escape a request's escapes\n"
+    "                        once more (%25E6%2597%25A5 is read as %E6%97%A5)\n"
+    "  -J, --json-escapes    also read \\uXXXX as UTF-16: for JSON-lines logs of application\n"
+    "                        servers and log shippers (\\u691c\\u7d22); \\\\u691c stays as "
+    "written\n"
+    "  -r, --raw-bytes       read raw bytes 80-FF as UTF-8, EUC-JP or Shift_JIS and write them\n"
+    "                        in the output encoding: for logs of IIS and of nginx with\n"
+    "                        escape=json; what the output cannot hold is written as %HH\n"
     "  -o, --output FILE     write the output of the single LOG to FILE (\"-\": standard output)\n"
     "      --code-table FILE the code table (default: CodeTable.txt in the current directory,\n"
     "                        else the copy installed with the program)\n"
@@ -44,7 +53,9 @@ const char kConvUsage[] =
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "-x and -u are off by default: the output is then byte for byte what marovane writes.\n"
+    "-x, -u, -2, -J and -r are off by default: the output is then byte for byte what\n"
+    "marovane writes. Characters that change how a line is shown (bidirectional controls,\n"
+    "invisible ones, U+2028, U+FEFF) are never written decoded: their escapes stay.\n"
     "LOG.txt is only ever a regular file reached by its own name, with the log's owner and\n"
     "readers; a LOG that is not a regular file needs -o.\n"
     "Exit status: 0 when every log was converted, 1 when a conversion failed, 2 for bad usage.\n";
@@ -71,6 +82,9 @@ const option kLongOptions[] = {
     {"euc-kana", no_argument, nullptr, kEucKana},
     {"hex-escapes", no_argument, nullptr, 'x'},
     {"u-escapes", no_argument, nullptr, 'u'},
+    {"double-decode", no_argument, nullptr, '2'},
+    {"json-escapes", no_argument, nullptr, 'J'},
+    {"raw-bytes", no_argument, nullptr, 'r'},
     {"output", required_argument, nullptr, 'o'},
     {"code-table", required_argument, nullptr, kCodeTable},
     {"pause", required_argument, nullptr, kPause},
@@ -94,7 +108,7 @@ std::string OptionName(char** argv) {
 ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error) {
     optind = 1;
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":sewxuo:j:qfhV", kLongOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":sewxu2Jro:j:qfhV", kLongOptions, nullptr)) != -1;) {
         switch (c) {
             case 's':
                 options->records.encoding = Encoding::kShiftJis;
@@ -116,6 +130,15 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
                 break;
             case 'u':
                 options->records.uEscapes = true;
+                break;
+            case '2':
+                options->records.doubleDecode = true;
+                break;
+            case 'J':
+                options->records.jsonEscapes = true;
+                break;
+            case 'r':
+                options->records.rawBytes = true;
                 break;
             case 'o':
                 if (!TakeFileName("--output", optarg, &options->output, error))

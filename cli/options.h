@@ -7,8 +7,8 @@
 
 // What the command line of marovane-conv asks for.
 struct ConvOptions {
-    // -s, -e, -w, --html-only, --euc-kana, and -x to read "\xHH" as "%HH", -u to read
-    // "%uXXXX" as UTF-16.
+    // -s, -e, -w, --html-only, --euc-kana, and the escapes read besides "%HH": -x, -u, -2, -J
+    // and -r.
     RecordSettings records;
     std::string output;  // -o: the output of a single log, "-" for standard output
     std::string codeTable;

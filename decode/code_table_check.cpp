@@ -2,6 +2,7 @@
 
 #include "decode/code_table.h"
 #include "decode/hex_digits.h"
+#include "decode/hidden_characters.h"
 #include "decode/jis_bytes.h"
 
 namespace {
@@ -12,11 +13,13 @@ constexpr int kFieldDigits = 4;
 int ParseField(const unsigned char* p) { return ParseHex(p, kFieldDigits, true); }
 
 // Every character of the table lies beyond ASCII: UTF-8 output writes this column as it
-// stands, and an ASCII code point there would put a line end or a control into a record.
+// stands, and an ASCII code point there would put a line end or a control into a record, a C1
+// control or a bidirectional one would rearrange the line.
 constexpr int kFirstNonAscii = 0x80;
 
 bool IsCharacter(int unicode) {
-    return unicode >= kFirstNonAscii && !InRange(unicode, 0xD800, 0xDFFF);
+    return unicode >= kFirstNonAscii && !InRange(unicode, 0xD800, 0xDFFF) &&
+           !ChangesHowTextIsShown(static_cast<unsigned>(unicode));
 }
 
 bool IsJisCode(int jis) { return IsJisByte(jis >> 8) && IsJisByte(jis & 0xFF); }

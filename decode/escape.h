@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "decode/hex_digits.h"
 
 // Escapes: a "%" and two hex digits. Helpers shared by the line decoder and the readers.
@@ -32,30 +34,87 @@ inline int HexEscapeByte(const unsigned char* p, const unsigned char* end) {
     return high * 16 + low;
 }
 
-// The two forms of escape, for the readers: a run of escapes is written in one form, which its
-// first escape shows. With "\x" escapes read, a backslash is never a byte of its own (the server
-// wrote a real one as "\\"), so it ends a run of either form; a "%" ends a run of "\x" escapes.
+// The first byte that is no ASCII: with raw bytes read, bytes 80-FF of the log are read too.
+constexpr unsigned char kFirstRawByte = 0x80;
+
+// What ends a run besides what its form allows: with backslash escapes read ("\x" or JSON's
+// "\u"), a backslash is never a byte of its own (the writer wrote a real one as "\\"); with raw
+// bytes read, a raw byte starts a run of its own. Held as the bytes to compare with, so that
+// the check costs two comparisons: a NUL, the backslash's stand-in when it is off, is no
+// byte of a pair either.
+struct RunBreaks {
+    RunBreaks(bool backslashEscapes, bool rawBytes)
+        : backslash(backslashEscapes ? '\\' : '\0'), firstRaw(rawBytes ? 0x80 : 0x100) {}
+    bool IsBackslash(unsigned char c) const { return c == backslash; }
+    bool IsRaw(unsigned char c) const { return c >= firstRaw; }
+
+    unsigned char backslash;
+    int firstRaw;
+};
+
+// Writes the upper-case escape of each of the `length` bytes at `input`: how a raw byte that
+// no reader takes, or whose character the output cannot write, is kept.
+inline void WriteEscapes(const unsigned char* input, int length, unsigned char* out,
+                         int* produced) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (int k = 0; k < length; ++k) {
+        unsigned char* const escape = out + *produced + k * kEscapeBytes;
+        escape[0] = '%';
+        escape[1] = static_cast<unsigned char>(kDigits[input[k] >> 4]);
+        escape[2] = static_cast<unsigned char>(kDigits[input[k] & 0x0F]);
+    }
+    *produced += length * kEscapeBytes;
+}
+
+// The three forms of a run, for the readers: "%HH" escapes, "\x" escapes and raw bytes. A run is
+// written in one form, which its first byte shows. Each form says how it reads a byte, what
+// ends its runs, and how it keeps input that it cannot write as a character: escapes as they
+// stand, raw bytes as escapes, so that the output stays text of its encoding.
 struct PercentEscape {
-    static constexpr unsigned char kIntroducer = '%';
     static constexpr int kLength = kEscapeBytes;
+    static bool IsIntroducer(unsigned char c) { return c == '%'; }
     static int Byte(const unsigned char* p, const unsigned char* end) { return EscapeByte(p, end); }
-    static bool EndsRun(unsigned char c, bool readHexEscapes) {
-        return c == '\\' && readHexEscapes;
+    static bool EndsRun(unsigned char c, RunBreaks breaks) {
+        return breaks.IsBackslash(c) || breaks.IsRaw(c);
+    }
+    static void Keep(const unsigned char* input, int length, unsigned char* out, int* produced) {
+        std::memcpy(out + *produced, input, static_cast<size_t>(length));
+        *produced += length;
     }
 };
 
 struct HexEscape {
-    static constexpr unsigned char kIntroducer = '\\';
     static constexpr int kLength = kHexEscapeBytes;
+    static bool IsIntroducer(unsigned char c) { return c == '\\'; }
     static int Byte(const unsigned char* p, const unsigned char* end) {
         return HexEscapeByte(p, end);
     }
-    static bool EndsRun(unsigned char c, bool) { return c == '%'; }
+    static bool EndsRun(unsigned char c, RunBreaks breaks) { return c == '%' || breaks.IsRaw(c); }
+    static void Keep(const unsigned char* input, int length, unsigned char* out, int* produced) {
+        PercentEscape::Keep(input, length, out, produced);
+    }
+};
+
+struct RawByte {
+    static constexpr int kLength = 1;
+    static bool IsIntroducer(unsigned char) { return false; }
+    static int Byte(const unsigned char* p, const unsigned char* end) { return p != end ? *p : -1; }
+    static bool EndsRun(unsigned char c, RunBreaks breaks) {
+        return c == '%' || breaks.IsBackslash(c);
+    }
+    static void Keep(const unsigned char* input, int length, unsigned char* out, int* produced) {
+        WriteEscapes(input, length, out, produced);
+    }
 };
 
 // True when the run at p, whose first byte is an escape's introducer, is written in "\x" form.
 inline bool IsHexEscapeRun(const unsigned char* p, const unsigned char* end) {
-    return p != end && *p == HexEscape::kIntroducer;
+    return p != end && *p == '\\';
+}
+
+// True when the run at p is one of raw bytes.
+inline bool IsRawRun(const unsigned char* p, const unsigned char* end) {
+    return p != end && *p >= kFirstRawByte;
 }
 
 // 1 when the two digits name one of the 28 reserved ASCII characters, else 0. The first digit

@@ -1,7 +1,9 @@
 #include "decode/escape_decoder.h"
 
+#include "decode/double_escapes.h"
 #include "decode/escape.h"
 #include "decode/euc_reader.h"
+#include "decode/raw_reader.h"
 #include "decode/sjis_reader.h"
 #include "decode/u_escape_reader.h"
 #include "decode/utf8_reader.h"
@@ -34,10 +36,26 @@ int ReadTwoByteLeadRun(const unsigned char* p, const unsigned char* end, unsigne
     return ReadEucRun(p, end, out, context, result) || ReadSjisRun(p, end, out, context, result);
 }
 
+// Whether the escapes that follow one another from p ("%E6%2597%A5") hold a doubled one, which
+// would change how the run reads: the record is then read undone from p.
+[[gnu::noinline]] bool RunHoldsDoubledEscape(const unsigned char* p, const unsigned char* end,
+                                             bool uEscapes) {
+    constexpr int kUEscapeBytes = 6;
+    for (const unsigned char* q = p; end - q >= kEscapeBytes && *q == '%';) {
+        if (IsDoubledPercent(q, end, uEscapes)) return true;
+        const int step = q[1] == 'u' || q[1] == 'U' ? kUEscapeBytes : kEscapeBytes;
+        if (end - q < step) break;
+        q += step;
+    }
+    return false;
+}
+
 [[gnu::always_inline]] inline int DecodePercentEscape(const unsigned char* p,
                                                       const unsigned char* end, unsigned char* out,
                                                       DecodeContext* context,
                                                       ReaderResult* result) {
+    if (context->readDoubledEscapes && RunHoldsDoubledEscape(p, end, context->readUEscapes))
+        return kDoubledEscape;
     if (end - p >= kEscapeBytes && IsReservedEscape(p[1], p[2])) {
         out[0] = static_cast<unsigned char>(EscapeByte(p, end));
         *result = {kEscapeBytes, 1};
@@ -58,12 +76,20 @@ int KeepAsWritten(const unsigned char* p, int length, unsigned char* out, Reader
 
 int DecodeEscape(const unsigned char* p, const unsigned char* end, unsigned char* out,
                  DecodeContext* context, ReaderResult* result) {
-    if (*p == PercentEscape::kIntroducer) {
-        if (DecodePercentEscape(p, end, out, context, result)) return 1;
-    } else if (end - p >= kEscapedBackslashBytes && p[1] == '\\') {
-        return KeepAsWritten(p, kEscapedBackslashBytes, out, result);
-    } else if (ReadEscapeRun(HexEscapeByte(p, end), p, end, out, context, result)) {
-        return 1;
+    if (PercentEscape::IsIntroducer(*p)) {
+        if (const int decoded = DecodePercentEscape(p, end, out, context, result)) return decoded;
+    } else if (HexEscape::IsIntroducer(*p)) {
+        if (end - p >= kEscapedBackslashBytes && p[1] == '\\')
+            return KeepAsWritten(p, kEscapedBackslashBytes, out, result);
+        if (context->readJsonEscapes && ProbeJsonEscapeRun(p, end) &&
+            ReadJsonEscapeRun(p, end, out, context, result))
+            return 1;
+        if (context->readHexEscapes &&
+            ReadEscapeRun(HexEscapeByte(p, end), p, end, out, context, result))
+            return 1;
+    } else {
+        ReadRawRun(p, end, out, context, result);
+        return 0;  // raw bytes are no escape: a "+" after them follows the ordinary rule
     }
     return KeepAsWritten(p, 1, out, result);
 }

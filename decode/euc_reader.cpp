@@ -1,7 +1,5 @@
 #include "decode/euc_reader.h"
 
-#include <cstring>
-
 #include "decode/escape.h"
 #include "decode/jis_bytes.h"
 
@@ -19,15 +17,16 @@ bool IsKanaPair(const DecodeContext& context, int b1, int b2) {
     return context.bKanjiSeen && b1 == kEucKanaLead && InRange(b2, kFirstKana, kLastKana);
 }
 
-// A kanji pair through the encoding, or its input bytes when the encoding cannot write it.
+// A kanji pair through the encoding, or kept as its form keeps input when the encoding cannot
+// write it.
+template <class Escape>
 [[gnu::always_inline]] inline void WriteKanji(const unsigned char* pair, int pairLength, int b1,
                                               int b2, unsigned char* out,
                                               const DecodeContext& context, int* produced) {
     if (context.encoding->writeJis(*context.table, static_cast<unsigned char>(b1 & 0x7F),
                                    static_cast<unsigned char>(b2 & 0x7F), out, produced))
         return;
-    std::memcpy(out + *produced, pair, static_cast<size_t>(pairLength));
-    *produced += pairLength;
+    Escape::Keep(pair, pairLength, out, produced);
 }
 
 template <class Escape>
@@ -43,7 +42,7 @@ int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out
         if (b2 < 0x80) break;
         if (IsKanjiPair(b1, b2)) {
             if (context->eucKana) context->bKanjiSeen = 1;
-            WriteKanji(p + s, kPairBytes, b1, b2, out, *context, &result->produced);
+            WriteKanji<Escape>(p + s, kPairBytes, b1, b2, out, *context, &result->produced);
         } else if (IsKanaPair(*context, b1, b2)) {
             context->encoding->writeKana(static_cast<unsigned char>(b2), out, &result->produced);
         } else {
@@ -59,5 +58,6 @@ int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out
 int ReadEucRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                DecodeContext* context, ReaderResult* result) {
     if (IsHexEscapeRun(p, end)) return ReadRun<HexEscape>(p, end, out, context, result);
+    if (IsRawRun(p, end)) return ReadRun<RawByte>(p, end, out, context, result);
     return ReadRun<PercentEscape>(p, end, out, context, result);
 }

@@ -1,5 +1,8 @@
 #include "decode/line_decoder.h"
 
+#include <cstring>
+
+#include "decode/double_escapes.h"
 #include "decode/escape_decoder.h"
 #include "decode/stop_search.h"
 
@@ -8,9 +11,17 @@ namespace {
 constexpr unsigned char kLf = '\n';
 
 // The decoder stops at escapes, at "+" and at the record's end; everything between is copied.
-// With "\x" escapes read, a backslash starts one too.
-constexpr StopBytes kStops = {{'%', '+', kLf, '%'}};
-constexpr StopBytes kStopsWithBackslash = {{'%', '+', kLf, '\\'}};
+// With "\x" or JSON's escapes read, a backslash starts one too; with raw bytes read, a byte
+// 80-FF starts a run of them.
+// Indexed by whether raw bytes are read, then whether backslash escapes are.
+constexpr StopBytes kStops[2][2] = {
+    {{{'%', '+', kLf, '%'}}, {{'%', '+', kLf, '\\'}}},
+    {{{'%', '+', kLf, '%'}, true}, {{'%', '+', kLf, '\\'}, true}},
+};
+
+const StopBytes& StopsFor(const DecodeContext& context) {
+    return kStops[context.readRawBytes][ReadsBackslashEscapes(context)];
+}
 
 // The bytes that end a form value ("q=a+b&page=2 HTTP/1.1"). A value starts after "=".
 bool ClosesValue(unsigned char c) {
@@ -37,19 +48,48 @@ class ValueTracker {
         return inside_;
     }
 
+    // The record goes on at `to`, another copy of it, from the place `from`: what holds at
+    // `from` holds there.
+    void MoveTo(const unsigned char* from, const unsigned char* to) {
+        InsideAt(from);
+        known_ = to;
+    }
+
   private:
     const unsigned char* known_;  // inside_ holds there
     bool inside_ = false;         // a record starts outside any value
 };
 
+// Where the record at p, in a text that ends at `end`, ends: after its LF, or at `end`.
+const unsigned char* EndOfRecord(const unsigned char* p, const unsigned char* end) {
+    const auto* lf =
+        static_cast<const unsigned char*>(std::memchr(p, kLf, static_cast<size_t>(end - p)));
+    return lf != nullptr ? lf + 1 : end;
+}
+
+// Goes on reading the record from its doubled escape at *p in context->undone, undone up to the
+// record's end, which it returns. In the undone rest "%25" is "%" again, so this happens once.
+[[gnu::noinline]] const unsigned char* ReadRestUndone(const unsigned char** p,
+                                                      const unsigned char** end,
+                                                      DecodeContext* context, ValueTracker* value) {
+    const unsigned char* const recordEnd = EndOfRecord(*p, *end);
+    const auto rest = static_cast<size_t>(recordEnd - *p);
+    *end = context->undone + UndoDoubleEscapes(*p, rest, context->undone, context->readUEscapes);
+    value->MoveTo(*p, context->undone);
+    *p = context->undone;
+    context->readDoubledEscapes = false;
+    return recordEnd;
+}
+
 }  // namespace
 
 int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned char* out,
                  DecodeContext* context, const unsigned char** next) {
-    const StopBytes& stops = context->readHexEscapes ? kStopsWithBackslash : kStops;
+    const StopBytes& stops = StopsFor(*context);
     ValueTracker value(in);
     const unsigned char* p = in;
     unsigned char* o = out;
+    const unsigned char* recordEnd = nullptr;  // set once the rest is read undone
     while (p != end) {
         // The output has room for the rest of the record as it is, which the copy may fill.
         const unsigned char* const stop = CopyUntilStop(p, end, o, stops);
@@ -69,16 +109,24 @@ int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned cha
             continue;
         }
         ReaderResult taken{};
-        const bool decoded = DecodeEscape(p, end, o, context, &taken);
+        const int decoded = DecodeEscape(p, end, o, context, &taken);
+        if (decoded == kDoubledEscape) {
+            recordEnd = ReadRestUndone(&p, &end, context, &value);
+            continue;
+        }
         p += taken.consumed;
         o += taken.produced;
         // A "+" right after a decoded escape is a space, inside a value or not.
-        if (decoded && p != end && *p == '+') {
+        if (decoded == 1 && p != end && *p == '+') {
             *o++ = ' ';
             ++p;
         }
     }
     *next = p;
+    if (recordEnd != nullptr) {
+        *next = recordEnd;
+        context->readDoubledEscapes = true;
+    }
     return static_cast<int>(o - out);
 }
 

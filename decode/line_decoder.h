@@ -9,8 +9,9 @@
 // UTF-8, EUC-JP or Shift_JIS is written in the context's output encoding. The record ends after
 // its LF, or at `end`; *next is set to the byte after it. Reads nothing past the record's end
 // and writes no NUL. Returns the number of bytes written, which is never more than
-// MaxDecodedLength of the record's length. The record's own state in the context (the katakana
-// rule's) is the caller's to clear.
+// MaxDecodedLength of the record's length and the context. With doubled escapes read, a record
+// that holds one is read on from it undone, in the context's `undone` (*next is still set in the
+// record). The record's own state in the context (the katakana rule's) is the caller's to clear.
 int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned char* out,
                  DecodeContext* context, const unsigned char** next);
 
@@ -21,3 +22,10 @@ int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, Decod
 // Shift_JIS and EUC-JP output is never longer than the input, but UTF-8 writes a Shift_JIS
 // pair of two literal bytes as a three-byte character, one byte more for every two read.
 constexpr size_t MaxDecodedLength(size_t inputLength) { return inputLength + inputLength / 2; }
+
+// The same for a context that reads raw bytes: a raw byte that is no character of the output
+// encoding is written as its three-byte escape.
+constexpr int kRawByteGrowth = 3;
+constexpr size_t MaxDecodedLength(size_t inputLength, const DecodeContext& context) {
+    return context.readRawBytes ? inputLength * kRawByteGrowth : MaxDecodedLength(inputLength);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "decode/hidden_characters.h"
+
 struct CodeTable;
 
 // The encodings the output can be written in, in the order of the window's encoding buttons.
@@ -29,12 +31,21 @@ struct OutputEncoding {
     int (*writeKana)(unsigned char kana, unsigned char* out, int* produced);
 };
 
+// Writes a code point that a reader read, as writeCodePoint does, unless it would change how
+// the line is shown: then, as when the encoding has no form for it, writes nothing and
+// returns 0, and the reader keeps its input.
+inline int WriteReadCodePoint(const OutputEncoding& encoding, const CodeTable& table,
+                              unsigned codePoint, unsigned char* out, int* produced) {
+    return !ChangesHowTextIsShown(codePoint) &&
+           encoding.writeCodePoint(table, codePoint, out, produced);
+}
+
 // Writes a code point the reader read from `length` input bytes at `input`, or keeps those
-// bytes as they stand when the encoding has no form for it.
+// bytes as they stand when WriteReadCodePoint does not write it.
 inline void WriteCodePointOrKeep(const OutputEncoding& encoding, const CodeTable& table,
                                  unsigned codePoint, const unsigned char* input, int length,
                                  unsigned char* out, int* produced) {
-    if (encoding.writeCodePoint(table, codePoint, out, produced)) return;
+    if (WriteReadCodePoint(encoding, table, codePoint, out, produced)) return;
     for (int k = 0; k < length; ++k) out[*produced + k] = input[k];
     *produced += length;
 }

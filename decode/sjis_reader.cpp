@@ -1,7 +1,5 @@
 #include "decode/sjis_reader.h"
 
-#include <cstring>
-
 #include "decode/escape.h"
 #include "decode/jis_bytes.h"
 
@@ -11,10 +9,9 @@ namespace {
 // *length, or -1 where the run ends: the record's end, "+", an escape that is not whole, or a
 // byte that ends runs of this form.
 template <class Escape>
-int ReadElement(const unsigned char* p, const unsigned char* end, bool readHexEscapes,
-                int* length) {
-    if (p == end || *p == '+' || Escape::EndsRun(*p, readHexEscapes)) return -1;
-    if (*p == Escape::kIntroducer) {
+int ReadElement(const unsigned char* p, const unsigned char* end, RunBreaks breaks, int* length) {
+    if (p == end || *p == '+' || Escape::EndsRun(*p, breaks)) return -1;
+    if (Escape::IsIntroducer(*p)) {
         *length = Escape::kLength;
         return Escape::Byte(p, end);
     }
@@ -22,15 +19,16 @@ int ReadElement(const unsigned char* p, const unsigned char* end, bool readHexEs
     return *p;
 }
 
-// A pair through the encoding, or its input elements when the encoding cannot write it.
+// A pair through the encoding, or its input elements, kept as the run's form keeps input, when
+// the encoding cannot write it.
+template <class Escape>
 [[gnu::always_inline]] inline void WritePair(const unsigned char* pair, int pairLength, int lead,
                                              int trail, unsigned char* out,
                                              const DecodeContext& context, int* produced) {
     if (context.encoding->writeSjis(*context.table, static_cast<unsigned char>(lead),
                                     static_cast<unsigned char>(trail), out, produced))
         return;
-    std::memcpy(out + *produced, pair, static_cast<size_t>(pairLength));
-    *produced += pairLength;
+    Escape::Keep(pair, pairLength, out, produced);
 }
 
 bool IsAmpersand(const unsigned char* p, const unsigned char* end) { return p != end && *p == '&'; }
@@ -40,20 +38,21 @@ int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out
             DecodeContext* context, ReaderResult* result) {
     result->consumed = 0;
     result->produced = 0;
-    const bool readHexEscapes = context->readHexEscapes;
+    const RunBreaks breaks(ReadsBackslashEscapes(*context), context->readRawBytes);
     int i = 0;
     for (;;) {
         const int pairStart = i;
         int length = 0;
-        const int lead = ReadElement<Escape>(p + i, end, readHexEscapes, &length);
+        const int lead = ReadElement<Escape>(p + i, end, breaks, &length);
         if (lead < 0) break;
         i += length;
         if (IsAmpersand(p + i, end)) break;
-        const int trail = ReadElement<Escape>(p + i, end, readHexEscapes, &length);
+        const int trail = ReadElement<Escape>(p + i, end, breaks, &length);
         if (trail < 0) break;
         i += length;
         if (!IsSjisLead(lead) || !IsSjisTrail(trail)) break;
-        WritePair(p + pairStart, i - pairStart, lead, trail, out, *context, &result->produced);
+        WritePair<Escape>(p + pairStart, i - pairStart, lead, trail, out, *context,
+                          &result->produced);
         result->consumed = i;
         if (IsAmpersand(p + i, end)) break;
     }
@@ -65,5 +64,6 @@ int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out
 int ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                 DecodeContext* context, ReaderResult* result) {
     if (IsHexEscapeRun(p, end)) return ReadRun<HexEscape>(p, end, out, context, result);
+    if (IsRawRun(p, end)) return ReadRun<RawByte>(p, end, out, context, result);
     return ReadRun<PercentEscape>(p, end, out, context, result);
 }

@@ -8,19 +8,24 @@
 
 namespace {
 
-// A search, copying what it passes to out when kCopy (out is unused otherwise).
+// A search, copying what it passes to out when kCopy (out is unused otherwise). Each search is
+// made twice, with and without the high bytes, so that the usual one tests nothing more.
 template <bool kCopy>
 using Search = const unsigned char* (*)(const unsigned char*, const unsigned char*, unsigned char*,
                                         const StopBytes&);
 
+constexpr unsigned char kFirstHighByte = 0x80;
+
+template <bool kHigh>
 bool IsStop(unsigned char c, const StopBytes& stops) {
-    return c == stops.bytes[0] || c == stops.bytes[1] || c == stops.bytes[2] || c == stops.bytes[3];
+    return c == stops.bytes[0] || c == stops.bytes[1] || c == stops.bytes[2] ||
+           c == stops.bytes[3] || (kHigh && c >= kFirstHighByte);
 }
 
-template <bool kCopy>
+template <bool kCopy, bool kHigh>
 const unsigned char* SearchScalar(const unsigned char* from, const unsigned char* end,
                                   unsigned char* out, const StopBytes& stops) {
-    for (; from != end && !IsStop(*from, stops); ++from)
+    for (; from != end && !IsStop<kHigh>(*from, stops); ++from)
         if constexpr (kCopy) *out++ = *from;
     return from;
 }
@@ -32,7 +37,7 @@ constexpr long kAvx2Width = 32;
 
 // SSE2 is in every x86-64 processor: the baseline. The last bytes, fewer than a vector, are
 // taken one by one (they are the end of a chunk or of a single record).
-template <bool kCopy>
+template <bool kCopy, bool kHigh>
 const unsigned char* SearchSse2(const unsigned char* from, const unsigned char* end,
                                 unsigned char* out, const StopBytes& stops) {
     const __m128i s0 = _mm_set1_epi8(static_cast<char>(stops.bytes[0]));
@@ -45,13 +50,14 @@ const unsigned char* SearchSse2(const unsigned char* from, const unsigned char* 
         const __m128i hits =
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1)),
                          _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3)));
-        const int mask = _mm_movemask_epi8(hits);
+        // A high byte has its top bit set, which is what movemask gathers.
+        const int mask = _mm_movemask_epi8(hits) | (kHigh ? _mm_movemask_epi8(v) : 0);
         if (mask != 0) return from + __builtin_ctz(static_cast<unsigned>(mask));
     }
-    return SearchScalar<kCopy>(from, end, out, stops);
+    return SearchScalar<kCopy, kHigh>(from, end, out, stops);
 }
 
-template <bool kCopy>
+template <bool kCopy, bool kHigh>
 [[gnu::target("avx2")]] const unsigned char* SearchAvx2(const unsigned char* from,
                                                         const unsigned char* end,
                                                         unsigned char* out,
@@ -66,76 +72,80 @@ template <bool kCopy>
         const __m256i hits =
             _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, s0), _mm256_cmpeq_epi8(v, s1)),
                             _mm256_or_si256(_mm256_cmpeq_epi8(v, s2), _mm256_cmpeq_epi8(v, s3)));
-        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits)) |
+                          (kHigh ? static_cast<unsigned>(_mm256_movemask_epi8(v)) : 0U);
         if (mask != 0) return from + __builtin_ctz(mask);
     }
-    return SearchSse2<kCopy>(from, end, out, stops);
+    return SearchSse2<kCopy, kHigh>(from, end, out, stops);
 }
 
-template <bool kCopy>
+template <bool kCopy, bool kHigh>
 Search<kCopy> SearchFor(StopSearch search) {
     switch (search) {
         case StopSearch::kScalar:
-            return SearchScalar<kCopy>;
+            return SearchScalar<kCopy, kHigh>;
         case StopSearch::kSse2:
-            return SearchSse2<kCopy>;
+            return SearchSse2<kCopy, kHigh>;
         case StopSearch::kAvx2:
-            return SearchAvx2<kCopy>;
+            return SearchAvx2<kCopy, kHigh>;
     }
-    return SearchScalar<kCopy>;
+    return SearchScalar<kCopy, kHigh>;
 }
 
 bool Has(StopSearch search) {
+    __builtin_cpu_init();  // the searches below are chosen while the program loads
     return search != StopSearch::kAvx2 || __builtin_cpu_supports("avx2");
 }
 
 #else
 
-template <bool kCopy>
+template <bool kCopy, bool kHigh>
 Search<kCopy> SearchFor(StopSearch) {
-    return SearchScalar<kCopy>;
+    return SearchScalar<kCopy, kHigh>;
 }
 bool Has(StopSearch search) { return search == StopSearch::kScalar; }
 
 #endif
 
-template <bool kCopy>
+template <bool kCopy, bool kHigh>
 Search<kCopy> Fastest() {
     for (StopSearch search : {StopSearch::kAvx2, StopSearch::kSse2})
-        if (Has(search)) return SearchFor<kCopy>(search);
-    return SearchScalar<kCopy>;
+        if (Has(search)) return SearchFor<kCopy, kHigh>(search);
+    return SearchScalar<kCopy, kHigh>;
 }
 
 template <bool kCopy>
-Search<kCopy> Usable(StopSearch search) {
-    return SearchFor<kCopy>(Has(search) ? search : StopSearch::kScalar);
+Search<kCopy> Usable(StopSearch search, const StopBytes& stops) {
+    const StopSearch usable = Has(search) ? search : StopSearch::kScalar;
+    return stops.highBytes ? SearchFor<kCopy, true>(usable) : SearchFor<kCopy, false>(usable);
 }
+
+// The processor does not change while the program runs: each search is chosen once, as the
+// program loads, so that a call needs no check that it was. Indexed by StopBytes::highBytes.
+const Search<false> kFindSearches[] = {Fastest<false, false>(), Fastest<false, true>()};
+const Search<true> kCopySearches[] = {Fastest<true, false>(), Fastest<true, true>()};
 
 }  // namespace
 
-// The processor does not change while the program runs: each search is chosen once.
-
 const unsigned char* FindStop(const unsigned char* from, const unsigned char* end,
                               const StopBytes& stops) {
-    static const Search<false> search = Fastest<false>();
-    return search(from, end, nullptr, stops);
+    return kFindSearches[stops.highBytes](from, end, nullptr, stops);
 }
 
 const unsigned char* CopyUntilStop(const unsigned char* from, const unsigned char* end,
                                    unsigned char* out, const StopBytes& stops) {
-    static const Search<true> search = Fastest<true>();
-    return search(from, end, out, stops);
+    return kCopySearches[stops.highBytes](from, end, out, stops);
 }
 
 bool HasStopSearch(StopSearch search) { return Has(search); }
 
 const unsigned char* FindStopWith(StopSearch search, const unsigned char* from,
                                   const unsigned char* end, const StopBytes& stops) {
-    return Usable<false>(search)(from, end, nullptr, stops);
+    return Usable<false>(search, stops)(from, end, nullptr, stops);
 }
 
 const unsigned char* CopyUntilStopWith(StopSearch search, const unsigned char* from,
                                        const unsigned char* end, unsigned char* out,
                                        const StopBytes& stops) {
-    return Usable<true>(search)(from, end, out, stops);
+    return Usable<true>(search, stops)(from, end, out, stops);
 }

@@ -5,9 +5,11 @@
 // search runs over most of a log's bytes: it compares a vector of bytes at a time (AVX2 where
 // the processor has it, else SSE2), with a scalar twin that the tests compare it with.
 
-// Up to four stop bytes; a set of fewer repeats one of them.
+// Up to four stop bytes; a set of fewer repeats one of them. With highBytes, every byte 80-FF
+// is a stop too.
 struct StopBytes {
     unsigned char bytes[4];
+    bool highBytes = false;
 };
 
 // The first byte of [from, end) that is in `stops`, or end.

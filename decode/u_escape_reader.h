@@ -6,6 +6,9 @@
 // 1 when p holds "%u" or "%U", the start of an escaped UTF-16 unit, before `end`.
 int ProbeUEscapeRun(const unsigned char* p, const unsigned char* end);
 
+// 1 when p holds "\u", the start of JSON's escaped UTF-16 unit, before `end`.
+int ProbeJsonEscapeRun(const unsigned char* p, const unsigned char* end);
+
 // Reads a run of "%uXXXX" escapes, the UTF-16 units that JavaScript's escape() wrote
 // ("%u30C6%u30B9%u30C8" is テスト), at the "%" at p, before `end`, and writes each character in
 // the output encoding, or as its input when the encoding cannot write it (for Shift_JIS and
@@ -15,3 +18,9 @@ int ProbeUEscapeRun(const unsigned char* p, const unsigned char* end);
 // character was read, else 0.
 int ReadUEscapeRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                    DecodeContext* context, ReaderResult* result);
+
+// Reads a run of JSON's "\uXXXX" escapes ("\u691c\u7d22" is 検索; digits of either case) at the
+// backslash at p, before `end`, as ReadUEscapeRun reads "%uXXXX": a surrogate pair is two
+// "\u" escapes, and lone surrogates and units below 00A0 stay as written.
+int ReadJsonEscapeRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                      DecodeContext* context, ReaderResult* result);

@@ -42,6 +42,11 @@ bool IsContinuation(int b) { return b >= kFirstContinuation && b <= kLastContinu
 
 unsigned Bits(int b, unsigned mask) { return static_cast<unsigned>(b) & mask; }
 
+template <class Escape>
+constexpr bool IsRaw() {
+    return Escape::kLength == RawByte::kLength;
+}
+
 // The input length of the UTF-8 group at p (two, three or four escapes) and its code point, or
 // 0 unless it forms a real sequence.
 template <class Escape>
@@ -53,7 +58,9 @@ template <class Escape>
     const LeadRule rule = kLeadRules[static_cast<size_t>(lead)];
     if (rule.length == 0) return 0;
     const int b1 = Escape::Byte(p + kStep, end);
-    if (b1 < rule.secondFirst || b1 > rule.secondLast) return 0;
+    // Raw C1 controls are UTF-8 too, read to be written as escapes.
+    const int secondFirst = IsRaw<Escape>() && lead == 0xC2 ? kFirstContinuation : rule.secondFirst;
+    if (b1 < secondFirst || b1 > rule.secondLast) return 0;
     if (rule.length == 2) {
         *codePoint = Bits(lead, 0x1F) << 6 | Bits(b1, 0x3F);
         return 2 * kStep;
@@ -82,7 +89,8 @@ int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out
         unsigned codePoint = 0;
         const int length = ReadGroup<Escape>(group, end, &codePoint);
         if (length == 0) break;
-        WriteCodePointOrKeep(encoding, *context->table, codePoint, group, length, out, &produced);
+        if (!WriteReadCodePoint(encoding, *context->table, codePoint, out, &produced))
+            Escape::Keep(group, length, out, &produced);
         consumed += length;
     }
     *result = {consumed, produced};
@@ -103,6 +111,7 @@ int MeasureRun(const unsigned char* p, const unsigned char* end) {
 int ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
                 DecodeContext* context, ReaderResult* result) {
     if (IsHexEscapeRun(p, end)) return ReadRun<HexEscape>(p, end, out, context, result);
+    if (IsRawRun(p, end)) return ReadRun<RawByte>(p, end, out, context, result);
     return ReadRun<PercentEscape>(p, end, out, context, result);
 }
 

@@ -5,7 +5,7 @@
 #include "decode/reader_result.h"
 
 // The UTF-8 reader takes runs of escaped UTF-8 characters, "%HH" or "\xHH" (one form a run),
-// at the escape's introducer at p, before `end`.
+// at the escape's introducer at p, before `end`, or runs of raw UTF-8 at a byte 80-FF.
 
 // 1 when the escape at p may start a three- or four-byte UTF-8 character: its first digit is
 // "E" or "F", either case. Inline: the line decoder asks at every escape.
@@ -20,8 +20,9 @@ inline int ProbeUtf8Run(const unsigned char* p, const unsigned char* end) {
 // "%F0%9F%98%80") and writes each in the output encoding. A group is read only when it is two,
 // three or four escapes forming a real sequence; the run stops in front of the first other
 // group. A character the encoding cannot write (for Shift_JIS and EUC-JP one the code table
-// lacks, even through its JIS twin) is kept as its input bytes. Returns 1 when at least one
-// group was read, else 0.
+// lacks, even through its JIS twin) or that changes how the line is shown is kept as its input
+// bytes, escapes as written and raw bytes as escapes. A raw run reads raw C1 controls too, to
+// write them as escapes. Returns 1 when at least one group was read, else 0.
 int ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
                 DecodeContext* context, ReaderResult* result);
 

@@ -28,13 +28,18 @@ size_t RecordConverter::OutputRoomFor(size_t length) {
 bool RecordConverter::Convert(const unsigned char* text, size_t length, ByteBuffer* out,
                               int64_t* records, const FilterMarks* marks) {
     // Enough for most texts at once; a text that needs more makes the buffer grow.
-    if (!out->ReserveMore(OutputRoomFor(length))) return false;
+    if (!out->ReserveMore(MaxDecodedLength(length, context_) + length / 16)) return false;
     const auto* const chars = reinterpret_cast<const char*>(text);
     if (marks == nullptr) {
         if (!FindFilterMarks(chars, length, settings_.filter, &marks_)) return false;
         marks = &marks_;
     }
     const unsigned char* const end = text + length;
+    if (settings_.doubleDecode) {
+        // Room for any record of the text read undone.
+        if (!undone_.Reserve(length)) return false;
+        context_.undone = undone_.Data();
+    }
     BufferRecordFilter filter(chars, *marks, settings_.filter);
     for (const unsigned char* record = text; record != end; ++*records)
         if (!ConvertRecord(&record, end, &filter, out)) return false;
@@ -58,7 +63,8 @@ bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned
         end = *record;
     }
     // Room for the rest of the text decoded, and a CR before the record's LF.
-    if (!out->ReserveMore(MaxDecodedLength(static_cast<size_t>(end - start)) + 1)) return false;
+    if (!out->ReserveMore(MaxDecodedLength(static_cast<size_t>(end - start), context_) + 1))
+        return false;
     const int decoded = DecodeRecord(start, end, out->End(), &context_, record);
     context_.bKanjiSeen = 0;  // the katakana rule looks within one record
     if (filterFirst ||

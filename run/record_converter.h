@@ -15,8 +15,11 @@ struct RecordSettings {
     RecordFilter filter = RecordFilter::kDropWorms;
     bool eucKana = false;  // the EUC half-width katakana rule
     // Escapes read besides "%HH" (marovane-conv's options; the window reads neither).
-    bool hexEscapes = false;  // "\xHH", as web servers log raw bytes
-    bool uEscapes = false;    // "%uXXXX", JavaScript's escape()
+    bool hexEscapes = false;    // "\xHH", as web servers log raw bytes
+    bool uEscapes = false;      // "%uXXXX", JavaScript's escape()
+    bool doubleDecode = false;  // "%25HH" read as "%HH", as proxies log a request's escapes
+    bool jsonEscapes = false;   // "\uXXXX", JSON's UTF-16 units
+    bool rawBytes = false;      // raw bytes 80-FF, read and written in the output encoding
 };
 
 // Converts records, the lines of a log's text: each is filtered, decoded and written with a
@@ -30,6 +33,9 @@ class RecordConverter {
           context_(MakeDecodeContext(table, settings.encoding, settings.eucKana)) {
         context_.readHexEscapes = settings.hexEscapes;
         context_.readUEscapes = settings.uEscapes;
+        context_.readJsonEscapes = settings.jsonEscapes;
+        context_.readRawBytes = settings.rawBytes;
+        context_.readDoubledEscapes = settings.doubleDecode;
     }
 
     // Converts the lines of `text` (whole lines; only the log's last may lack its LF, none holds
@@ -49,5 +55,6 @@ class RecordConverter {
 
     RecordSettings settings_;
     DecodeContext context_;
+    ByteBuffer undone_;  // where a record's rest is read undone, with doubled escapes undone
     FilterMarks marks_;  // of the text, when the caller has none
 };

@@ -73,6 +73,70 @@ TEST_F(ConvCli, ReadsHexAndUEscapesOnlyWhenAsked) {
               "GET /\xB8\xA1\xBA\xF7?q=\xA5\xC6\xA5\xB9\xA5\xC8 HTTP/1.1\r\n");
 }
 
+// The README's table of which option reads which server's log: a line of each, escaped as the
+// server's documentation says it writes one, and what -w makes of it.
+TEST_F(ConvCli, ReadsEachServersLogWithTheOptionsTheReadmeNames) {
+    const struct {
+        const char* server;
+        const char* options;
+        std::string line;
+        std::string utf8;
+    } rows[] = {
+        // Raw bytes of the request line and headers as \xHH, '"' as \".
+        {"Apache httpd", "-x",
+         R"(192.0.2.1 - - [17/Dec/2026:12:00:00 +0900] "GET /s?q=%E6%97%A5 HTTP/1.1" 200 5 "-" "UA \xe3\x83\x86\"x\"")",
+         R"(192.0.2.1 - - [17/Dec/2026:12:00:00 +0900] "GET /s?q=日 HTTP/1.1" 200 5 "-" "UA テ\"x\"")"},
+        // '"', '\\', controls and bytes 7F-FF as \xXX.
+        {"nginx", "-x", R"("GET /\xe6\xa4\x9c\xe7\xb4\xa2 HTTP/1.1" 200 "curl/8.5.0")",
+         R"("GET /検索 HTTP/1.1" 200 "curl/8.5.0")"},
+        // escape=json: '"' and '\\' escaped, controls as \n or \u00XX, bytes 80-FF raw.
+        {"nginx escape=json", "-r",
+         "{\"uri\":\"/\xE6\xA4\x9C\xE7\xB4\xA2\",\"args\":\"q=%E6%97%A5\",\"ua\":\"a\\u0009b\"}",
+         R"({"uri":"/検索","args":"q=日","ua":"a\u0009b"})"},
+        // Fields URL-encoded once more: every "%" of the request as "%25", spaces as %20.
+        {"CloudFront", "-2",
+         "2026-12-17\t03:00:00\tNRT57-C1\t512\t192.0.2.1\tGET\td111.cloudfront.net\t"
+         "/%25E6%25A4%259C%25E7%25B4%25A2\t200\t-\tMozilla/5.0%20(X11)\tq=%25E6%2597%25A5",
+         "2026-12-17\t03:00:00\tNRT57-C1\t512\t192.0.2.1\tGET\td111.cloudfront.net\t"
+         "/検索\t200\t-\tMozilla/5.0%20(X11)\tq=日"},
+        // The request line as the client sent it.
+        {"AWS load balancer", "",
+         R"(https 2026-12-17T03:00:00Z app/lb/5 192.0.2.1:465 10.0.0.1:80 0.0 0.0 0.0 200 200 34 366 "GET https://example.jp:443/%E6%A4%9C%E7%B4%A2?q=%E6%97%A5 HTTP/1.1" "Mozilla/5.0")",
+         R"(https 2026-12-17T03:00:00Z app/lb/5 192.0.2.1:465 10.0.0.1:80 0.0 0.0 0.0 200 200 34 366 "GET https://example.jp:443/検索?q=日 HTTP/1.1" "Mozilla/5.0")"},
+        // cs-uri-stem decoded and raw, here Shift_JIS with UTF-8 logging off; the query as
+        // sent; spaces in fields as "+".
+        {"IIS", "-r",
+         "2026-12-17 03:00:00 192.0.2.10 GET /\x8C\x9F\x8D\xF5.aspx q=%E6%97%A5 80 - 192.0.2.1 "
+         "Mozilla/5.0+(Windows+NT+10.0) - 200 0 0 15",
+         "2026-12-17 03:00:00 192.0.2.10 GET /検索.aspx q=日 80 - 192.0.2.1 "
+         "Mozilla/5.0+(Windows+NT+10.0) - 200 0 0 15"},
+        // Text beyond ASCII as \uXXXX, as JSON encoders write it by default.
+        {"JSON lines", "-J", R"({"path":"/\u691c\u7d22","q":"\u65e5\u672c","ua":"a \"b\""})",
+         R"({"path":"/検索","q":"日本","ua":"a \"b\""})"},
+        // Labelled fields with the server's own escaping (here nginx's).
+        {"LTSV", "-x", "host:192.0.2.1\treq:GET /%E6%A4%9C%E7%B4%A2 HTTP/1.1\tua:\\xe3\\x83\\x86",
+         "host:192.0.2.1\treq:GET /検索 HTTP/1.1\tua:テ"},
+    };
+    for (const auto& row : rows) {
+        const Outcome got = Run(std::string("-w ") + row.options, row.line + "\n");
+        EXPECT_EQ(got.status, 0) << row.server << ": " << got.err;
+        EXPECT_EQ(got.out, row.utf8 + "\r\n") << row.server;
+        // Without its option the line is not read whole in one output at least (raw UTF-8
+        // shows in Shift_JIS output, raw Shift_JIS in UTF-8 output).
+        if (row.options[0] != '\0') {
+            const bool sjisDiffers = Run("-s", row.line + "\n").out !=
+                                     Run(std::string("-s ") + row.options, row.line + "\n").out;
+            EXPECT_TRUE(sjisDiffers || Run("-w", row.line + "\n").out != got.out) << row.server;
+        }
+    }
+    // And in Shift_JIS, the IIS line's raw Shift_JIS stays itself.
+    EXPECT_NE(Run("-s -r", rows[5].line + "\n").out.find(" /\x8C\x9F\x8D\xF5.aspx q=\x93\xFA "),
+              std::string::npos);
+    const std::string help = Run("--help").out;
+    for (const char* option : {"-2, --double-decode", "-J, --json-escapes", "-r, --raw-bytes"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
 TEST_F(ConvCli, ReadsStandardInputAndWritesStandardOutput) {
     for (const char* arguments : {"-", ""}) {
         const Outcome got = Run(arguments, kLog);

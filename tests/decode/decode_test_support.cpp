@@ -60,10 +60,15 @@ Encoding EncodingOf(char letter) {
 
 std::string Decode(const std::string& record, char outCode, bool eucKana, ExtraEscapes escapes) {
     const auto in = ExactRecord(record);
-    std::vector<unsigned char> out(MaxDecodedLength(record.size()));
+    const auto undone = std::make_unique<unsigned char[]>(record.size());  // exactly its room
     DecodeContext context = MakeDecodeContext(Table(), EncodingOf(outCode), eucKana);
     context.readHexEscapes = escapes.hex;
     context.readUEscapes = escapes.u;
+    context.readJsonEscapes = escapes.json;
+    context.readRawBytes = escapes.raw;
+    context.readDoubledEscapes = escapes.doubled;
+    context.undone = undone.get();
+    std::vector<unsigned char> out(MaxDecodedLength(record.size(), context));
     const int written = DecodeLine(in.get(), record.size(), out.data(), &context);
     EXPECT_LE(static_cast<size_t>(written), out.size()) << record;
     return std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(written));

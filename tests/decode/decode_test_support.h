@@ -19,18 +19,25 @@ void LoadCodeTableRecords(const std::string& records);
 
 // The escapes read besides "%HH", as marovane-conv's options ask for them.
 struct ExtraEscapes {
-    bool hex = false;  // "\xHH"
-    bool u = false;    // "%uXXXX"
+    bool hex = false;      // "\xHH"
+    bool u = false;        // "%uXXXX"
+    bool doubled = false;  // "%25HH" read as "%HH"
+    bool json = false;     // "\uXXXX"
+    bool raw = false;      // raw bytes 80-FF
 };
 constexpr ExtraEscapes kHexEscapes{true, false};
 constexpr ExtraEscapes kUEscapes{false, true};
+constexpr ExtraEscapes kDoubled{false, false, true};
+constexpr ExtraEscapes kJsonEscapes{false, false, false, true};
+constexpr ExtraEscapes kRawBytes{false, false, false, false, true};
 
 // The tables of cases name an output encoding by the letter of its marovane-conv option: 's',
 // 'e' or 'w'.
 Encoding EncodingOf(char letter);
 
 // Decodes a record held in an exactly sized buffer with the given output encoding, katakana
-// rule and escapes, into a buffer of exactly MaxDecodedLength bytes, and returns the output.
+// rule and escapes, into a buffer of exactly MaxDecodedLength bytes for its context, and returns
+// the output.
 std::string Decode(const std::string& record, char outCode = 's', bool eucKana = false,
                    ExtraEscapes escapes = {});
 

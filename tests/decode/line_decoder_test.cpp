@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "decode/code_table.h"
 #include "decode/output_encoding.h"
+#include "decode/utf8_encoding.h"
 #include "tests/decode/decode_test_support.h"
 
 namespace {
@@ -271,6 +273,180 @@ TEST_F(LineDecoder, ReadsUEscapesAsUtf16WhenAsked) {
         },
         false, kUEscapes);
     ExpectAll({{test, test, 'w'}});  // unasked
+}
+
+// The characters that change how a line is shown: "Trojan Source" reordering, line breaks,
+// hidden text. Each range's ends and a few code points inside.
+const unsigned kShowChangers[] = {
+    0x0080, 0x009F,                  // C1 controls
+    0x061C, 0x200E, 0x200F,          // bidirectional marks
+    0x202A, 0x202C, 0x202E,          // embeddings and overrides
+    0x2066, 0x2068, 0x2069,          // isolates
+    0x00AD, 0x115F, 0x1160, 0x200B,  // invisible
+    0x2060, 0x2064, 0x206A, 0x206F, 0x3164,  0xFFF9,
+    0xFFFB, 0x2028, 0x2029, 0xFEFF,                     // separators, byte order mark
+    0xFDD0, 0xFDEF, 0xFFFE, 0xFFFF, 0x1FFFE, 0x10FFFF,  // noncharacters
+};
+
+// Characters next to them, and those that scripts and emoji need: written.
+const unsigned kOrdinaryNeighbours[] = {0x00A0, 0x00AE, 0x200C, 0x200D, 0x2027,  0x202F,
+                                        0x2065, 0x2070, 0x3163, 0x3165, 0xFDCF,  0xFDF0,
+                                        0xFE0F, 0xFFF8, 0xFFFC, 0xFFFD, 0x1F600, 0xE0100};
+
+std::string Utf8Of(unsigned codePoint) {
+    unsigned char bytes[4];
+    const int length = EncodeUtf8(codePoint, bytes);
+    return std::string(bytes, bytes + length);
+}
+
+// "%uXXXX", or a surrogate pair of them.
+std::string UEscaped(unsigned codePoint, const char* introducer = "%u") {
+    char unit[8];
+    if (codePoint < 0x10000) {
+        std::snprintf(unit, sizeof unit, "%04X", codePoint);
+        return introducer + std::string(unit);
+    }
+    const unsigned v = codePoint - 0x10000;
+    std::snprintf(unit, sizeof unit, "%04X", 0xD800 + (v >> 10));
+    std::string pair = introducer + std::string(unit);
+    std::snprintf(unit, sizeof unit, "%04X", 0xDC00 + (v & 0x3FF));
+    return pair + introducer + unit;
+}
+
+TEST_F(LineDecoder, KeepsTheEscapesOfCharactersThatChangeHowTheLineIsShown) {
+    for (const unsigned c : kShowChangers) {
+        for (const char out : {'s', 'e', 'w'}) {
+            // After a kanji, so that a two-byte form is read as UTF-8, not as EUC-JP.
+            const std::string escaped = "q=%E4%BA%9C" + Escaped(Utf8Of(c)) + "+x";
+            EXPECT_EQ(Decode(escaped, out), Decode("q=%E4%BA%9C", out) + Escaped(Utf8Of(c)) + " x")
+                << std::hex << c;
+            const std::string u = "q=" + UEscaped(c) + "&r";
+            EXPECT_EQ(Decode(u, out, false, kUEscapes), u) << std::hex << c;
+            const std::string json = "q=" + UEscaped(c, "\\u") + "&r";
+            EXPECT_EQ(Decode(json, out, false, kJsonEscapes), json) << std::hex << c;
+            EXPECT_EQ(Decode("q=" + Utf8Of(c) + "&r", out, false, kRawBytes),
+                      "q=" + Escaped(Utf8Of(c)) + "&r")
+                << std::hex << c;
+        }
+    }
+    for (const unsigned c : kOrdinaryNeighbours) {
+        const std::string utf8 = Utf8Of(c);
+        // Two escapes alone read as EUC-JP where they can; a kanji before them makes a run.
+        EXPECT_EQ(Decode("%E4%BA%9C" + Escaped(utf8), 'w'), "\xE4\xBA\x9C" + utf8) << std::hex << c;
+        EXPECT_EQ(Decode(UEscaped(c), 'w', false, kUEscapes), utf8) << std::hex << c;
+        EXPECT_EQ(Decode(UEscaped(c, "\\u"), 'w', false, kJsonEscapes), utf8) << std::hex << c;
+        EXPECT_EQ(Decode(utf8, 'w', false, kRawBytes), utf8) << std::hex << c;
+    }
+    // A run goes on after a kept character, and "+" after it is a space.
+    ExpectAll({{"%E6%97%A5%E2%80%AE%E6%9C%AC+x", "\xE6\x97\xA5%E2%80%AE\xE6\x9C\xAC x", 'w'}});
+}
+
+// Every "%" written once more as "%25", as CloudFront and other proxies log a request.
+std::string Doubled(const std::string& record) {
+    std::string doubled;
+    for (const char c : record) doubled += c == '%' ? std::string("%25") : std::string(1, c);
+    return doubled;
+}
+
+TEST_F(LineDecoder, ReadsDoubledEscapesAsTheEscapesTheyStandFor) {
+    const std::string records[] = {
+        "GET /%E6%97%A5%E6%9C%AC?q=%E3%81%82+%E4%BA%9C&r=a+b HTTP/1.1\n",  // UTF-8
+        "q=%82%A0%83A+x&r=%A4%A2%B0%A1",                                   // Shift_JIS, EUC-JP
+        "q=%D0%BA%D0%B2%D1%80%C3%A9&r=%21%3a%7E%2B%3D+x%20y",              // two-byte; reserved
+        "q=%87%40%E2%80%AE%F0%9F%98%80%u30C6%25",  // kept: no character, shown differently
+    };
+    for (const std::string& record : records) {
+        for (const char out : {'s', 'e', 'w'}) {
+            EXPECT_EQ(Decode(Doubled(record), out, false, kDoubled), Decode(record, out))
+                << record << " " << out;
+            EXPECT_EQ(Decode(record, out, false, kDoubled), Decode(record, out)) << record;
+        }
+    }
+    ExpectAll(
+        {
+            {"/%E6%2597%A5%25E6%9C%25AC", "/\xE6\x97\xA5\xE6\x9C\xAC", 'w'},  // mixed
+            {"/%2520%2587%2540", "/%20%87%40", 'w'},                          // written undone
+            {"/100%25+%25zz%25%25%2541%252", "/100% %zz%%%41%2", 'w'},        // "%25" alone is "%"
+            {"q=%25u30C6", "q=%u30C6", 'w'},
+        },
+        false, kDoubled);
+    ExpectAll({{"q=%25u30C6%25U30B9", "q=\xE3\x83\x86\xE3\x82\xB9", 'w'}}, false,
+              ExtraEscapes{false, true, true});
+}
+
+// JSON encoders (Python's and Java's by default, Docker's json-file) write text beyond ASCII as
+// "\uXXXX" UTF-16 units.
+TEST_F(LineDecoder, ReadsJsonEscapesAsUtf16WhenAsked) {
+    const std::string path = R"({"path":"/\u691c\u7d22","q":"a+b"})";
+    ExpectAll(
+        {
+            {path, "{\"path\":\"/\xE6\xA4\x9C\xE7\xB4\xA2\",\"q\":\"a+b\"}", 'w'},
+            {path, "{\"path\":\"/\x8C\x9F\x8D\xF5\",\"q\":\"a+b\"}"},
+            {path, "{\"path\":\"/\xB8\xA1\xBA\xF7\",\"q\":\"a+b\"}", 'e'},
+            {R"(/\u691C\u7D22+x q=\u30c6+x)", "/\xE6\xA4\x9C\xE7\xB4\xA2 x q=\xE3\x83\x86 x", 'w'},
+            {R"(\ud83d\ude00)", "\xF0\x9F\x98\x80", 'w'},  // a surrogate pair
+            {R"(\ud83d\ude00)", R"(\ud83d\ude00)"},        // no Shift_JIS form
+            {R"(\u2603\u00e9)", R"(\u2603\u00e9)", 'e'},   // none in JIS X 0208
+            {R"(\u00e9)", "\xC3\xA9", 'w'},
+            // Kept as written: lone surrogates, ASCII and C1 controls, an upper-case "U", a
+            // cut unit, and what follows an escaped backslash.
+            {R"(\ud83d%uDE00 \ude00 \u0022\u000a\u009b)",
+             R"(\ud83d%uDE00 \ude00 \u0022\u000a\u009b)", 'w'},
+            {R"(\U691c \u691 \u69zz)", R"(\U691c \u691 \u69zz)", 'w'},
+            {R"(\\u691c \\\u691c)", "\\\\u691c \\\\\xE6\xA4\x9C", 'w'},
+            {R"(\" \/ \n \t)", R"(\" \/ \n \t)", 'w'},
+            // A backslash ends a Shift_JIS run: the writer wrote a real one as "\\".
+            {R"(%83\u30c6)", "%83\xE3\x83\x86", 'w'},
+            {R"(%E6%97%A5\u672c)", "\xE6\x97\xA5\xE6\x9C\xAC", 'w'},
+        },
+        false, kJsonEscapes);
+    ExpectAll({{R"(\xe6\xa4\x9c\u7d22)", "\xE6\xA4\x9C\xE7\xB4\xA2", 'w'}}, false,
+              ExtraEscapes{true, false, false, true});
+    ExpectAll({{path, path, 'w'}, {R"(\u691c\xe6\xa4\x9c)", R"(\u691c\xe6\xa4\x9c)", 'w'}});
+    ExpectAll({{R"(\u691c\xe6\xa4\x9c)", "\\u691c\xE6\xA4\x9C", 'w'}}, false, kHexEscapes);
+}
+
+// IIS logs the decoded path raw, in UTF-8 or in the server's code page; nginx's escape=json
+// writes bytes 80-FF raw.
+TEST_F(LineDecoder, ReadsRawBytesInTheOutputEncodingWhenAsked) {
+    const std::string nihon = "GET /\xE6\x97\xA5\xE6\x9C\xAC HTTP/1.1\n";  // UTF-8
+    ExpectAll(
+        {
+            {nihon, nihon, 'w'},
+            {nihon, "GET /\x93\xFA\x96\x7B HTTP/1.1\n"},
+            {nihon, "GET /\xC6\xFC\xCB\xDC HTTP/1.1\n", 'e'},
+            {"GET /\x93\xFA\x96\x7B", "GET /\xE6\x97\xA5\xE6\x9C\xAC", 'w'},  // Shift_JIS
+            {"GET /\x93\xFA\x96\x7B", "GET /\xC6\xFC\xCB\xDC", 'e'},
+            {"/\x95\x5C\x8E\xA6.aspx", "/\xE8\xA1\xA8\xE7\xA4\xBA.aspx", 'w'},  // 表示
+            {"/\xC6\xFC\xCB\xDC", "/\xE6\x97\xA5\xE6\x9C\xAC", 'w'},            // EUC-JP
+            {"/\xC6\xFC\xCB\xDC", "/\x93\xFA\x96\x7B"},
+            // UTF-8 to the run's end is UTF-8: café, not the EUC-JP reading of C3 A9.
+            {"caf\xC3\xA9", "caf\xC3\xA9", 'w'},
+            {"caf\xC3\xA9", "caf%C3%A9"},  // JIS X 0208 has no é
+            {"caf\xC3\xA9", "caf%C3%A9", 'e'},
+            // Bytes no reader takes, pairs the table lacks, and characters that change how
+            // the line is shown are written as escapes.
+            {"\x80\xFF/\xFE", "%80%FF/%FE", 'w'},
+            {"\x80\xFF/\xFE", "%80%FF/%FE"},
+            {"/\x87\x40/\xA9\xA1", "/%87%40/%A9%A1", 'w'},
+            {"/\x87\x40/\xA9\xA1", "/%87%40/%A9%A1", 'e'},
+            {"/a\xE2\x80\xAE"
+             "b\xEF\xBB\xBF",
+             "/a%E2%80%AEb%EF%BB%BF", 'w'},
+            {"/\xE6\x97\xA5\xC2\x85\xE6\x9C\xAC", "/\xE6\x97\xA5%C2%85\xE6\x9C\xAC", 'w'},
+            {"/\xE6\x97\xA5/\xFF/\xE6\x9C\xAC", "/\x93\xFA/%FF/\x96\x7B"},
+            // "+" after raw bytes is a space only inside a form value.
+            {"/\xE6\x97\xA5+x?q=\xE6\x97\xA5+x", "/\xE6\x97\xA5+x?q=\xE6\x97\xA5 x", 'w'},
+            // A run is all "%" or all raw: %82 and a raw A0 are no pair.
+            {"q=%82\xA0", "q=%82%A0"},
+            {"q=%82%A0\x82\xA0", "q=\xE3\x81\x82\xE3\x81\x82", 'w'},
+        },
+        false, kRawBytes);
+    // Unasked, raw bytes are the log's own, and pass as they are.
+    ExpectAll({{"caf\xC3\xA9\x80", "caf\xC3\xA9\x80"}, {"q=%82\xA0", "q=\x82\xA0"}});
+    // A backslash ends a raw run too when backslash escapes are read: 95 5C is no pair then.
+    ExpectAll({{"/\x95\x5C\x8E\xA6", "/%95\\\xE7\xA4\xBA", 'w'}}, false,
+              ExtraEscapes{true, false, false, false, true});
 }
 
 // Literal Shift_JIS pairs are the one input that UTF-8 output makes longer.

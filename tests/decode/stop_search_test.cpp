@@ -10,7 +10,10 @@
 namespace {
 
 constexpr StopSearch kSearches[] = {StopSearch::kScalar, StopSearch::kSse2, StopSearch::kAvx2};
-constexpr StopBytes kStopSets[] = {{{'%', '+', '\n', '%'}}, {{'%', '+', '\n', '\\'}}};
+constexpr StopBytes kStopSets[] = {{{'%', '+', '\n', '%'}},
+                                   {{'%', '+', '\n', '\\'}},
+                                   {{'%', '+', '\n', '%'}, true},
+                                   {{'%', '+', '\n', '\\'}, true}};
 
 struct Found {
     size_t stop;
@@ -45,12 +48,20 @@ void ExpectEveryWayAgrees(const std::string& text, const StopBytes& stops) {
     }
 }
 
+// The stop bytes of a set, and with high bytes the ends of their range.
+std::vector<unsigned char> StopsOf(const StopBytes& stops) {
+    std::vector<unsigned char> all(stops.bytes, stops.bytes + 4);
+    if (stops.highBytes) all.insert(all.end(), {0x80, 0xFF});
+    return all;
+}
+
 TEST(StopSearch, FindsEachStopAtEveryPlaceOfEveryVectorWidth) {
     for (const StopBytes& stops : kStopSets) {
         for (size_t length = 0; length <= 100; ++length) {
             ExpectEveryWayAgrees(std::string(length, 'a'), stops);  // none
+            ExpectEveryWayAgrees(std::string(length, '\x7F'), stops);
             for (size_t at = 0; at < length; ++at) {
-                for (const unsigned char stop : stops.bytes) {
+                for (const unsigned char stop : StopsOf(stops)) {
                     std::string text(length, 'a');
                     text[at] = static_cast<char>(stop);
                     ExpectEveryWayAgrees(text, stops);

@@ -17,9 +17,9 @@ TEST_F(UEscapeReader, ReadsUnitsAndSurrogatePairs) {
                     {"%u30C6%u30B9%u30C8", 's', 1, 18, "\x83\x65\x83\x58\x83\x67"},  // テスト
                     {"%u30c6%U30B9", 'e', 1, 12, "\xA5\xC6\xA5\xB9"},
                     {"%u30C6", 'w', 1, 6, "\xE3\x83\x86"},
-                    {"%u00A0%u07FF%uFFFF", 'w', 1, 18, "\xC2\xA0\xDF\xBF\xEF\xBF\xBF"},
+                    {"%u00A0%u07FF%uFFFD", 'w', 1, 18, "\xC2\xA0\xDF\xBF\xEF\xBF\xBD"},
                     {"%uD800%uDC00", 'w', 1, 12, "\xF0\x90\x80\x80"},  // U+10000
-                    {"%uDBFF%uDFFF", 'w', 1, 12, "\xF4\x8F\xBF\xBF"},  // U+10FFFF
+                    {"%uDBFF%uDFFD", 'w', 1, 12, "\xF4\x8F\xBF\xBD"},  // U+10FFFD
                     {"%uD842%uDFB7", 's', 1, 12, "%uD842%uDFB7"},      // 𠮷: not in JIS X 0208
                     {"%u2015%u2014", 's', 1, 12, "\x81\x5C\x81\x5C"},  // ― and its twin
                     {"%u30C6x", 's', 1, 6, "\x83\x65"},

@@ -72,7 +72,7 @@ TEST_F(Utf8Reader, ReadsFourByteGroupsAndRunsThatMixBothLengths) {
                     {"%E3%81%82%F0%A0%80%8B%E3%81%84", 'w', 1, 30,
                      "\xE3\x81\x82\xF0\xA0\x80\x8B\xE3\x81\x84"},
                     {"%F0%90%80%80", 'w', 1, 12, "\xF0\x90\x80\x80"},  // U+10000, the first
-                    {"%F4%8F%BF%BF", 'w', 1, 12, "\xF4\x8F\xBF\xBF"},  // U+10FFFF, the last
+                    {"%F4%8F%BF%BD", 'w', 1, 12, "\xF4\x8F\xBF\xBD"},  // U+10FFFD, the last
                     {"%F3%A0%80%81", 'w', 1, 12, "\xF3\xA0\x80\x81"},
                     {"%F0%9F%98%80%F0%9F\n", 'w', 1, 12, "\xF0\x9F\x98\x80"},
                     {"%F0%8F%BF%BF", 'w', 0, 0, ""},  // overlong
@@ -92,7 +92,8 @@ TEST_F(Utf8Reader, WritesEveryValidGroupAsItsOwnBytesForUtf8Output) {
                                  {"%e3%81%82&x", 'w', 1, 9, "\xE3\x81\x82"},
                                  {"%E2%98%83", 'w', 1, 9, "\xE2\x98\x83"},  // not in the table
                                  {"%EF%BD%9E", 'w', 1, 9, "\xEF\xBD\x9E"},  // its JIS twin unused
-                                 {"%EF%BF%BF", 'w', 1, 9, "\xEF\xBF\xBF"},
+                                 {"%EF%BF%BD", 'w', 1, 9, "\xEF\xBF\xBD"},
+                                 {"%EF%BF%BF", 'w', 1, 9, "%EF%BF%BF"},  // a noncharacter
                                  {"%ED%9F%BF", 'w', 1, 9, "\xED\x9F\xBF"},
                                  {"%ED%A0%80", 'w', 0, 0, ""},
                              });

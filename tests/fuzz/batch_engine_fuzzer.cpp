@@ -50,7 +50,8 @@ void Fail(const char* what) {
 
 // Options byte: bits 0-1 the output encoding, bit 2 the page filter, bit 3 the katakana rule,
 // bits 4-5 the number of threads less one; bits 6-7 the block size of the reference path.
-// Escapes byte: bit 0 "\x" escapes, bit 1 "%u" escapes.
+// Escapes byte: bit 0 "\x" escapes, bit 1 "%u" escapes, bit 2 doubled escapes, bit 3 JSON's
+// escapes, bit 4 raw bytes.
 RecordSettings SettingsOf(uint8_t options, uint8_t escapes) {
     static const Encoding kEncodings[] = {Encoding::kShiftJis, Encoding::kEucJp, Encoding::kUtf8,
                                           Encoding::kShiftJis};
@@ -60,6 +61,9 @@ RecordSettings SettingsOf(uint8_t options, uint8_t escapes) {
     settings.eucKana = (options & 8) != 0;
     settings.hexEscapes = (escapes & 1) != 0;
     settings.uEscapes = (escapes & 2) != 0;
+    settings.doubleDecode = (escapes & 4) != 0;
+    settings.jsonEscapes = (escapes & 8) != 0;
+    settings.rawBytes = (escapes & 16) != 0;
     return settings;
 }
 

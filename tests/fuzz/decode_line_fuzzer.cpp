@@ -1,10 +1,12 @@
-// Fuzzes DecodeLine with each output encoding, the katakana rule and the "\x" and "%u" escapes
-// on and off. The first input byte picks the options; the rest, without its NULs (the pipeline
-// drops them), is the record, held in an exactly sized buffer so that a read past its end is
-// caught by AddressSanitizer, and decoded into a buffer of exactly MaxDecodedLength bytes so
-// that a write past it is caught too. A record of ASCII bytes, whose only non-ASCII bytes come
-// from escapes, must give text of the output encoding. Every way of the decoder's stop search
-// (each instruction set the processor has) must find what the scalar one finds in the record.
+// Fuzzes DecodeLine with each output encoding, the katakana rule, the "\x", "%u" and "\u"
+// escapes, raw bytes and doubled escapes on and off. The first two input bytes pick the
+// options; the rest, without its NULs (the pipeline drops them), is the record, held in an
+// exactly sized buffer so that a read past its end is caught by AddressSanitizer, and decoded
+// into a buffer of exactly MaxDecodedLength bytes so that a write past it is caught too. A
+// record of ASCII bytes, whose only non-ASCII bytes come from escapes, must give text of the
+// output encoding, and so must any record when raw bytes are read; neither may give a
+// character that changes how the line is shown. Every way of the decoder's stop search (each
+// instruction set the processor has) must find what the scalar one finds in the record.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,11 @@ constexpr uint8_t kUtf8Bit = 4;
 constexpr uint8_t kHexEscapesBit = 8;
 constexpr uint8_t kUEscapesBit = 16;
 constexpr uint8_t kAsciiBit = 32;
+// Second options byte: bit 0 doubled escapes, bit 1 JSON's escapes, bit 2 raw bytes.
+constexpr uint8_t kDoubledBit = 1;
+constexpr uint8_t kJsonEscapesBit = 2;
+constexpr uint8_t kRawBytesBit = 4;
+constexpr size_t kOptionBytes = 2;
 
 const OutputEncoding& EncodingOf(uint8_t options) {
     if (options & kEucBit) return kEucJpOutput;
@@ -96,6 +103,37 @@ bool IsValidUtf8(const unsigned char* s, size_t length) {
         k += size;
     }
     return true;
+}
+
+// The characters that change how a line is shown, besides the C1 controls that IsValidUtf8
+// refuses: bidirectional controls, invisible characters, separators, the byte order mark and
+// the noncharacters.
+bool ChangesTheLine(unsigned c) {
+    static const unsigned kRanges[][2] = {
+        {0x00AD, 0x00AD}, {0x061C, 0x061C}, {0x115F, 0x1160}, {0x200B, 0x200B},
+        {0x200E, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x206F},
+        {0x3164, 0x3164}, {0xFDD0, 0xFDEF}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
+    };
+    for (const auto& range : kRanges)
+        if (c >= range[0] && c <= range[1]) return true;
+    return (c & 0xFFFE) == 0xFFFE;
+}
+
+// Whether valid UTF-8 holds such a character.
+bool HoldsLineChanger(const unsigned char* s, size_t length) {
+    for (size_t k = 0; k < length;) {
+        const unsigned char lead = s[k];
+        if (lead < 0x80) {
+            ++k;
+            continue;
+        }
+        const size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        unsigned c = lead & (0x7F >> size);
+        for (size_t m = 1; m < size; ++m) c = c << 6 | (s[k + m] & 0x3F);
+        if (ChangesTheLine(c)) return true;
+        k += size;
+    }
+    return false;
 }
 
 bool IsKana(unsigned char b) { return InRange(b, 0xA1, 0xDF); }
@@ -144,8 +182,8 @@ bool IsTextOf(const OutputEncoding& encoding, const CodeTable& table, const unsi
 }
 
 // Searches the record from each place with every way, into an output of the record's size.
-void CheckStopSearches(const unsigned char* record, size_t length) {
-    constexpr StopBytes kStops = {{'%', '+', '\n', '\\'}};
+void CheckStopSearches(const unsigned char* record, size_t length, bool highBytes) {
+    const StopBytes kStops = {{'%', '+', '\n', '\\'}, highBytes};
     const std::unique_ptr<unsigned char[]> out(new unsigned char[length]);
     const std::unique_ptr<unsigned char[]> scalarOut(new unsigned char[length]);
     const unsigned char* const end = record + length;
@@ -172,22 +210,31 @@ size_t CountOf(const unsigned char* bytes, size_t length, unsigned char c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const CodeTable& table = LoadTable();
-    if (size == 0) return 0;
+    if (size < kOptionBytes) return 0;
     const OutputEncoding& encoding = EncodingOf(data[0]);
-    DecodeContext context{&encoding, &table, (data[0] & kKanaBit) != 0,
-                          (data[0] & kHexEscapesBit) != 0, (data[0] & kUEscapesBit) != 0};
+    DecodeContext context{&encoding,
+                          &table,
+                          (data[0] & kKanaBit) != 0,
+                          (data[0] & kHexEscapesBit) != 0,
+                          (data[0] & kUEscapesBit) != 0,
+                          (data[1] & kJsonEscapesBit) != 0,
+                          (data[1] & kRawBytesBit) != 0};
     const uint8_t byteMask = (data[0] & kAsciiBit) != 0 ? 0x7F : 0xFF;
 
     std::vector<unsigned char> bytes;
-    for (size_t k = 1; k < size; ++k)
+    for (size_t k = kOptionBytes; k < size; ++k)
         if ((data[k] & byteMask) != 0) bytes.push_back(data[k] & byteMask);
     const size_t length = bytes.size();
     const std::unique_ptr<unsigned char[]> record(new unsigned char[length]);
     std::copy(bytes.begin(), bytes.end(), record.get());
-    const size_t room = MaxDecodedLength(length);
+    // Room for the rest of the record read undone, exactly the record's size.
+    const std::unique_ptr<unsigned char[]> undone(new unsigned char[length]);
+    context.readDoubledEscapes = (data[1] & kDoubledBit) != 0;
+    context.undone = undone.get();
+    const size_t room = MaxDecodedLength(length, context);
     const std::unique_ptr<unsigned char[]> out(new unsigned char[room]);
 
-    CheckStopSearches(record.get(), length);
+    CheckStopSearches(record.get(), length, context.readRawBytes);
     const int written = DecodeLine(record.get(), length, out.get(), &context);
     if (written < 0 || static_cast<size_t>(written) > room)
         Fail("the length returned is out of bounds", record.get(), length);
@@ -195,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::memchr(out.get(), 0, produced) != nullptr)
         Fail("a NUL in the output would cut the record", record.get(), length);
 
-    if (&encoding != &kUtf8Output && produced > length)
+    if (&encoding != &kUtf8Output && !context.readRawBytes && produced > length)
         Fail("output longer than the record", record.get(), length);
     if (length > 0 && record[length - 1] == '\n' && (produced == 0 || out[produced - 1] != '\n'))
         Fail("the line end was lost", record.get(), length);
@@ -203,8 +250,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (CountOf(out.get(), produced, c) > CountOf(record.get(), length, c))
             Fail("a control byte appeared that the record did not hold", record.get(), length);
     // Escapes never produce what is no text of the output encoding: only a record's own raw
-    // bytes can.
-    if (IsAscii(record.get(), length) && !IsTextOf(encoding, table, out.get(), produced))
-        Fail("no text of the output encoding from a record of ASCII bytes", record.get(), length);
+    // bytes can, unless they are read. Shift_JIS and EUC-JP output write characters of the code
+    // table only, which holds none that changes the line.
+    if (!IsAscii(record.get(), length) && !context.readRawBytes) return 0;
+    if (!IsTextOf(encoding, table, out.get(), produced))
+        Fail("no text of the output encoding", record.get(), length);
+    if (&encoding == &kUtf8Output && HoldsLineChanger(out.get(), produced))
+        Fail("a decoded character changes how the line is shown", record.get(), length);
     return 0;
 }
