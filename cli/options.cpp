@@ -2,8 +2,10 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "run/pause_option.h"
 
@@ -46,6 +48,8 @@ const char kConvUsage[] =
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
+    "The report is a table on a terminal, else a \"count<TAB>phrase\" line for each, in UTF-8\n"
+    "unless -s or -e is given.\n"
     "-x and -u are off by default: the output is then byte for byte what marovane writes.\n"
     "LOG.txt is only ever a regular file reached by its own name, with the log's owner and\n"
     "readers; a LOG that is not a regular file needs -o.\n"
@@ -53,7 +57,7 @@ const char kConvUsage[] =
 
 namespace {
 
-enum LongOnly { kHtmlOnly = 256, kEucKana, kCodeTable, kPause };
+enum LongOnly { kHtmlOnly = 256, kEucKana, kCodeTable, kPause, kKeywordNames, kKeywordsFrom, kTop };
 
 constexpr unsigned long kMaxJobs = 1024;
 
@@ -93,6 +97,10 @@ const option kLongOptions[] = {
     {"jobs", required_argument, nullptr, 'j'},
     {"quiet", no_argument, nullptr, 'q'},
     {"force", no_argument, nullptr, 'f'},
+    {"keywords", optional_argument, nullptr, 'k'},
+    {"keyword-names", required_argument, nullptr, kKeywordNames},
+    {"keywords-from", required_argument, nullptr, kKeywordsFrom},
+    {"top", required_argument, nullptr, kTop},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -105,21 +113,114 @@ std::string OptionName(char** argv) {
     return argv[optind - 1];
 }
 
+bool ParseKeywordUnit(const char* text, KeywordUnit* unit) {
+    if (text == nullptr || std::strcmp(text, "phrases") == 0) {
+        *unit = KeywordUnit::kPhrases;
+        return true;
+    }
+    if (std::strcmp(text, "words") != 0) return false;
+    *unit = KeywordUnit::kWords;
+    return true;
+}
+
+bool ParseKeywordSource(const char* text, KeywordSource* from) {
+    const struct {
+        const char* name;
+        KeywordSource from;
+    } kSources[] = {{"requests", KeywordSource::kRequests},
+                    {"referrers", KeywordSource::kReferrers},
+                    {"all", KeywordSource::kAll}};
+    for (const auto& source : kSources) {
+        if (std::strcmp(text, source.name) != 0) continue;
+        *from = source.from;
+        return true;
+    }
+    return false;
+}
+
+// A comma-separated list of parameter names, none of them empty.
+bool ParseKeywordNames(const std::string& text, std::vector<std::string>* names) {
+    names->clear();
+    for (size_t start = 0;;) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        if (comma == start) return false;
+        names->push_back(text.substr(start, comma - start));
+        if (comma == text.size()) return true;
+        start = comma + 1;
+    }
+}
+
+bool ParseTop(const char* text, size_t* top) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || text[0] == '-') return false;
+    *top = static_cast<size_t>(value);
+    return true;
+}
+
+// The report's options: --keywords and those that shape its report.
+bool ParseKeywordOption(int c, const char* value, ConvOptions* options, std::string* error) {
+    KeywordSettings& settings = options->keywordSettings;
+    switch (c) {
+        case 'k':
+            options->keywords = true;
+            if (ParseKeywordUnit(value, &settings.unit)) return true;
+            *error = std::string("--keywords wants phrases or words, not '") + value + "'";
+            return false;
+        case kKeywordNames:
+            options->keywordOption = "--keyword-names";
+            if (ParseKeywordNames(value, &settings.names)) return true;
+            *error =
+                std::string("--keyword-names wants names separated by commas, not '") + value + "'";
+            return false;
+        case kKeywordsFrom:
+            options->keywordOption = "--keywords-from";
+            if (ParseKeywordSource(value, &settings.from)) return true;
+            *error = std::string("--keywords-from wants requests, referrers or all, not '") +
+                     value + "'";
+            return false;
+        case kTop:
+            options->keywordOption = "--top";
+            options->topGiven = true;
+            if (ParseTop(value, &options->top)) return true;
+            *error = std::string("--top wants a number, 0 for all, not '") + value + "'";
+            return false;
+    }
+    return false;
+}
+
+// The report writes standard output only, and its options shape nothing else.
+bool CheckKeywordOptions(const ConvOptions& options, std::string* error) {
+    if (!options.keywords && options.keywordOption != nullptr) {
+        *error = std::string(options.keywordOption) + " is for --keywords";
+        return false;
+    }
+    if (options.keywords && !options.output.empty()) {
+        *error = "--keywords writes its report to standard output, not to -o";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error) {
     optind = 1;
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":sewxuo:j:qfhV", kLongOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":sewxuo:j:qfhVk", kLongOptions, nullptr)) != -1;) {
         switch (c) {
             case 's':
                 options->outCode = kOutCodeSjis;
+                options->encodingChosen = true;
                 break;
             case 'e':
                 options->outCode = kOutCodeEuc;
+                options->encodingChosen = true;
                 break;
             case 'w':
                 options->outCode = kOutCodeUtf8;
+                options->encodingChosen = true;
                 break;
             case kHtmlOnly:
                 options->htmlOnly = true;
@@ -160,6 +261,12 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
             case 'f':
                 options->force = true;
                 break;
+            case 'k':
+            case kKeywordNames:
+            case kKeywordsFrom:
+            case kTop:
+                if (!ParseKeywordOption(c, optarg, options, error)) return ParseResult::kUsageError;
+                break;
             case 'h':
                 return ParseResult::kHelp;
             case 'V':
@@ -177,5 +284,5 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
         *error = "-o names the output of a single LOG";
         return ParseResult::kUsageError;
     }
-    return ParseResult::kRun;
+    return CheckKeywordOptions(*options, error) ? ParseResult::kRun : ParseResult::kUsageError;
 }
