@@ -1,17 +1,16 @@
 #include "keywords/keyword_run.h"
 
-BatchOutcome CountKeywordsInLog(LogSource& source, char filter, const CodeTable& table,
-                                const KeywordSettings& settings, const BatchShape& shape,
-                                const BatchProgress& progress, KeywordTally* tally) {
+BatchOutcome CountKeywordsInLog(LogSource& source, char filter, const KeywordSettings& settings,
+                                const BatchShape& shape, const BatchProgress& progress,
+                                KeywordTally* tally) {
     const ChunkWork count = [&](Chunk* chunk) {
         chunk->out.Clear();
         chunk->records = 0;
-        KeywordCounts counts;
-        return CountKeywordsInText(reinterpret_cast<const char*>(chunk->in.Data()),
-                                   chunk->in.Length(), filter,
-                                   chunk->marked ? &chunk->marks : nullptr, table, settings,
-                                   &counts, &chunk->records) &&
-               tally->Add(counts);
+        RawValues values;
+        return FindRawValuesInText(
+                   reinterpret_cast<const char*>(chunk->in.Data()), chunk->in.Length(), filter,
+                   chunk->marked ? &chunk->marks : nullptr, settings, &values, &chunk->records) &&
+               tally->Add(values);
     };
     return VisitChunks(source, filter, shape, count, progress);
 }

@@ -10,44 +10,38 @@
 
 namespace {
 
-bool IsWanted(const QueryParameter& parameter, const KeywordSettings& settings) {
-    switch (settings.from) {
+bool IsFromWanted(QueryKind kind, KeywordSource from) {
+    switch (from) {
         case KeywordSource::kRequests:
-            if (parameter.kind != QueryKind::kRequest) return false;
-            break;
+            return kind == QueryKind::kRequest;
         case KeywordSource::kReferrers:
-            if (parameter.kind != QueryKind::kReferrer) return false;
-            break;
+            return kind == QueryKind::kReferrer;
         case KeywordSource::kAll:
             break;
     }
-    for (const std::string& name : settings.names)
-        if (parameter.name == name) return true;
-    return false;
+    return true;
 }
-
-// The raw values of a text's wanted parameters, each with its count: a value is normalised once
-// however often it stands in the text.
-using RawValues = std::unordered_map<std::string_view, int64_t>;
 
 void CollectValues(const char* text, size_t length, char filter, const FilterMarks& marks,
                    const KeywordSettings& settings, RawValues* values, int64_t* records) {
+    const ParameterNames names(settings.names);
     BufferRecordFilter passes(text, marks, filter);
     const char* const end = text + length;
     for (const char* line = text; line != end; ++*records) {
         const auto* lf = static_cast<const char*>(std::memchr(line, '\n', end - line));
         const char* const next = lf != nullptr ? lf + 1 : end;
         if (passes.Passes(line, static_cast<size_t>(next - line)))
-            ForEachQueryParameter(line, lf != nullptr ? lf : end,
+            ForEachNamedParameter(line, lf != nullptr ? lf : end, names,
                                   [&](const QueryParameter& parameter) {
-                                      if (IsWanted(parameter, settings))
-                                          ++(*values)[parameter.value];
+                                      if (IsFromWanted(parameter.kind, settings.from))
+                                          values->push_back(parameter.value);
                                   });
         line = next;
     }
 }
 
-void CountValue(const std::string& phrase, int64_t count, KeywordUnit unit, KeywordCounts* counts) {
+void CountPhrase(const std::string& phrase, int64_t count, KeywordUnit unit,
+                 KeywordCounts* counts) {
     counts->parameters += count;
     if (unit == KeywordUnit::kPhrases) {
         counts->counts[phrase] += count;
@@ -58,41 +52,64 @@ void CountValue(const std::string& phrase, int64_t count, KeywordUnit unit, Keyw
 
 }  // namespace
 
-void KeywordCounts::Add(const KeywordCounts& more) {
-    parameters += more.parameters;
-    for (const auto& [phrase, count] : more.counts) counts[phrase] += count;
-}
-
-bool KeywordTally::Add(const KeywordCounts& chunk) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    try {
-        totals_.Add(chunk);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-bool CountKeywordsInText(const char* text, size_t length, char filter, const FilterMarks* marks,
-                         const CodeTable& table, const KeywordSettings& settings,
-                         KeywordCounts* counts, int64_t* records) {
+bool FindRawValuesInText(const char* text, size_t length, char filter, const FilterMarks* marks,
+                         const KeywordSettings& settings, RawValues* values, int64_t* records) {
     try {
         FilterMarks found;
         if (marks == nullptr) {
             if (!FindFilterMarks(text, length, filter, &found)) return false;
             marks = &found;
         }
-        RawValues values;
-        CollectValues(text, length, filter, *marks, settings, &values, records);
-        PhraseNormaliser normaliser(table, settings);
-        for (const auto& [value, count] : values) {
-            const std::string phrase = normaliser.Normalise(value);
-            if (!phrase.empty()) CountValue(phrase, count, settings.unit, counts);
+        CollectValues(text, length, filter, *marks, settings, values, records);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool KeywordTally::Add(const RawValues& chunk) {
+    try {
+        // Values seen before are counted at once; new ones are read with the lock released.
+        std::unordered_map<std::string_view, int64_t> fresh;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (const std::string_view value : chunk) {
+                const auto known = values_.find(value);
+                if (known != values_.end())
+                    ++known->second.count;
+                else
+                    ++fresh[value];
+            }
+        }
+        PhraseNormaliser normaliser(table_, settings_);
+        std::vector<Value> read;
+        read.reserve(fresh.size());
+        for (const auto& [value, count] : fresh)
+            read.push_back({count, normaliser.Normalise(value)});
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto next = read.begin();
+        for (const auto& entry : fresh) {
+            Value& value = *next++;
+            const auto known = values_.find(entry.first);  // another thread may have added it
+            if (known != values_.end()) {
+                known->second.count += value.count;
+                continue;
+            }
+            storage_.emplace_back(entry.first);
+            values_.emplace(storage_.back(), std::move(value));
         }
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+KeywordCounts KeywordTally::Phrases() const {
+    KeywordCounts counts;
+    for (const auto& entry : values_)
+        if (!entry.second.phrase.empty())
+            CountPhrase(entry.second.phrase, entry.second.count, settings_.unit, &counts);
+    return counts;
 }
 
 std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top) {
@@ -104,8 +121,11 @@ std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top) 
         return a.phrase < b.phrase;  // std::string compares bytes as unsigned char
     };
     const size_t kept = top == 0 ? entries.size() : std::min(top, entries.size());
-    std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept),
-                      entries.end(), before);
+    if (kept == entries.size())
+        std::sort(entries.begin(), entries.end(), before);
+    else
+        std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept),
+                          entries.end(), before);
     entries.resize(kept);
     return entries;
 }

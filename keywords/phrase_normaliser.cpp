@@ -90,18 +90,16 @@ void PhraseNormaliser::Decode(std::string_view value) {
     for (size_t k = 0; k < value.size(); ++k) {
         const auto c = static_cast<unsigned char>(value[k]);
         if (c == kPercentMark) continue;
-        if (value.compare(k, kEscapeBytes, "%25") == 0) {
+        const std::string_view escape = c == '%' ? value.substr(k, kEscapeBytes) : "";
+        if (escape == "%25") {
             in_.push_back(kPercentMark);
             k += kEscapeBytes - 1;
-            continue;
-        }
-        if (value.compare(k, kEscapeBytes, kDeleteEscapes[0]) == 0 ||
-            value.compare(k, kEscapeBytes, kDeleteEscapes[1]) == 0) {
+        } else if (escape == kDeleteEscapes[0] || escape == kDeleteEscapes[1]) {
             in_.insert(in_.end(), kKeptControlEscape, kKeptControlEscape + kEscapeBytes);
             k += kEscapeBytes - 1;
-            continue;
+        } else {
+            in_.push_back(c);
         }
-        in_.push_back(c);
     }
     out_.resize(MaxDecodedLength(in_.size()));
     context_.bKanjiSeen = 0;

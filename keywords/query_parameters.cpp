@@ -1,36 +1,44 @@
 #include "keywords/query_parameters.h"
 
-#include <array>
-#include <cstring>
-
-namespace query_scan {
 namespace {
-
-constexpr std::array<Stop, 256> BuildStops() {
-    std::array<Stop, 256> stops{};
-    stops[' '] = Stop::kFieldEnd;
-    stops['\t'] = Stop::kFieldEnd;
-    stops['\r'] = Stop::kFieldEnd;  // the CR of a CR LF line end
-    stops['"'] = Stop::kQuote;
-    stops['?'] = Stop::kQuestion;
-    stops['&'] = Stop::kAmpersand;
-    stops['#'] = Stop::kHash;
-    return stops;
-}
-
-constexpr std::array<Stop, 256> kStops = BuildStops();
 
 bool IsNameByte(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-' || c == '.';
 }
 
-constexpr char kSchemeMark[] = "://";
-constexpr size_t kSchemeMarkLength = sizeof kSchemeMark - 1;
+bool EndsName(char c) { return c == '?' || c == '&' || c == '#' || query_scan::EndsField(c); }
+
+constexpr std::string_view kSchemeMark = "://";
 
 }  // namespace
 
-Stop StopAt(unsigned char c) { return kStops[c]; }
+ParameterNames::ParameterNames(const std::vector<std::string>& names) : names_(names) {
+    for (const std::string& name : names) anyWithQuestion_ |= name.find('?') != std::string::npos;
+}
+
+bool ParameterNames::Has(std::string_view name) const {
+    for (const std::string& wanted : names_)
+        if (wanted.size() == name.size() && wanted == name) return true;
+    return false;
+}
+
+namespace query_scan {
+
+const char* FieldStart(const char* line, const char* at) {
+    while (at != line && !EndsField(at[-1])) --at;
+    return at;
+}
+
+const char* FieldEnd(const char* at, const char* end) {
+    while (at != end && !EndsField(*at)) ++at;
+    return at;
+}
+
+const char* NameStart(const char* line, const char* equals) {
+    while (equals != line && !EndsName(equals[-1])) --equals;
+    return equals;
+}
 
 bool OpensWithParameter(const char* field, const char* end) {
     for (const char* p = field; p != end; ++p) {
@@ -41,9 +49,8 @@ bool OpensWithParameter(const char* field, const char* end) {
 }
 
 bool IsAbsolute(const char* from, const char* to) {
-    for (const char* p = from; to - p >= static_cast<std::ptrdiff_t>(kSchemeMarkLength); ++p)
-        if (std::memcmp(p, kSchemeMark, kSchemeMarkLength) == 0) return true;
-    return false;
+    return std::string_view(from, static_cast<size_t>(to - from)).find(kSchemeMark) !=
+           std::string_view::npos;
 }
 
 bool SplitParameter(const char* begin, const char* end, QueryKind kind, QueryParameter* found) {
