@@ -90,13 +90,12 @@ bool KeywordTally::Add(const RawValues& chunk) {
         auto next = read.begin();
         for (const auto& entry : fresh) {
             Value& value = *next++;
-            const auto known = values_.find(entry.first);  // another thread may have added it
-            if (known != values_.end()) {
-                known->second.count += value.count;
-                continue;
-            }
             storage_.emplace_back(entry.first);
-            values_.emplace(storage_.back(), std::move(value));
+            const auto [place, added] = values_.try_emplace(storage_.back(), std::move(value));
+            if (added) continue;
+            // Another thread added it meanwhile.
+            place->second.count += value.count;
+            storage_.pop_back();
         }
         return true;
     } catch (const std::bad_alloc&) {
