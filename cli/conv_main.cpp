@@ -379,8 +379,9 @@ constexpr size_t kTerminalTop = 50;
 
 // Adds the search words of one log named on the command line to the tally. False after saying
 // why it could not be read (whole, for a compressed log cut short).
-bool CountKeywordsOf(const std::string& argument, const ConvOptions& options, unsigned jobs,
-                     ClosedStreams closed, KeywordTally* tally, int64_t* records) {
+bool CountKeywordsOf(const std::string& argument, const ConvOptions& options,
+                     const KeywordSettings& settings, unsigned jobs, ClosedStreams closed,
+                     KeywordTally* tally, int64_t* records) {
     LogFile log(argument, true);  // nothing is written beside it
     if (log.FromStandardInput() && closed.input) {
         Complain(kStandardInput, kClosed);
@@ -398,7 +399,7 @@ bool CountKeywordsOf(const std::string& argument, const ConvOptions& options, un
     }
     ProgressLine progress(!options.quiet && isatty(STDERR_FILENO), log.Size());
     const BatchOutcome outcome = CountKeywordsInLog(
-        *source, options.htmlOnly ? kFilterHtmlOnly : 0, options.keywordSettings, BatchShape{jobs},
+        *source, options.htmlOnly ? kFilterHtmlOnly : 0, settings, BatchShape{jobs},
         [&progress](int64_t read, int64_t bytes) { progress.Update(read, bytes); }, tally);
     progress.Finish("");
     *records += outcome.records;
@@ -430,17 +431,22 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
         Complain(kStandardOutput, kClosed);
         return kExitFailed;
     }
-    KeywordTally tally(table, options.keywordSettings);
+    // Values are read as a conversion with the same options reads them.
+    KeywordSettings settings = options.keywordSettings;
+    settings.eucKana = options.eucKana;
+    settings.hexEscapes = options.hexEscapes;
+    settings.uEscapes = options.uEscapes;
+    KeywordTally tally(table, settings);
     int64_t records = 0;
     bool allRead = true;
     for (const std::string& log : options.logs)
-        allRead &= CountKeywordsOf(log, options, jobs, closed, &tally, &records);
+        allRead &= CountKeywordsOf(log, options, settings, jobs, closed, &tally, &records);
 
     const bool onTerminal = isatty(STDOUT_FILENO) != 0;
     const size_t top = options.topGiven ? options.top : onTerminal ? kTerminalTop : 0;
     KeywordReport report;
     try {
-        report = MakeKeywordReport(tally.Phrases(), records, options.keywordSettings.unit, top);
+        report = MakeKeywordReport(tally.Phrases(), records, settings.unit, top);
     } catch (const std::bad_alloc&) {
         Complain(kProgram, std::strerror(ENOMEM));
         return kExitFailed;

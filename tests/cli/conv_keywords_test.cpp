@@ -54,6 +54,11 @@ TEST_F(ConvCli, KeywordOptionsAreCheckedAsTheyAreGiven) {
         EXPECT_EQ(got.status, 2) << c.arguments;
         EXPECT_NE(got.err.find(c.error), std::string::npos) << c.arguments << ": " << got.err;
     }
+    // The reading options read values as a conversion reads them.
+    Write("raw", "GET /?q=\\xe3\\x82\\xb1&s=%u30B1 HTTP/1.1\n");
+    EXPECT_EQ(Run("-k raw").out, "1\t%u30b1\n1\t\\xe3\\x82\\xb1\n");
+    EXPECT_EQ(Run("-k -x -u raw").out, "2\tケ\n");
+
     const Outcome missing = Run("-k log missing");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "1\tx\n");
