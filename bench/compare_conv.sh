@@ -9,7 +9,9 @@
 #
 # Each row runs in pairs with the loop, loop first (loop, tool, loop, tool, ...), so that both
 # see the same load. marovane-conv runs with its default jobs and -s, with -j 1 -s, with -e, with
-# -w and with --html-only (the record filter). The columns:
+# -w and with --html-only (the record filter), and makes its keyword report (--keywords, which
+# reads the log as a conversion does and writes the report instead) with its default jobs and
+# with -j 1. The columns:
 #   MB/s      the log's size over the tool's median wall time
 #   x loop    the loop's median wall time over the tool's, from the same pairs: the tool's
 #             throughput as a share of the loop's (1.00 is as fast as the loop)
@@ -133,7 +135,7 @@ print_table() { # BYTES
             return n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
         }
         function row(name, ns, xloop, cpu, xnkf, kib) {
-            printf "%-26s %9.1f %7s %9s %7s %9.1f\n", name, bytes / 1e6 / (ns / 1e9), xloop, cpu, xnkf, kib / 1024
+            printf "%-30s %9.1f %7s %9s %7s %9.1f\n", name, bytes / 1e6 / (ns / 1e9), xloop, cpu, xnkf, kib / 1024
         }
         {
             key = $1 SUBSEP $2
@@ -150,7 +152,7 @@ print_table() { # BYTES
                 xloop[name] = median(name SUBSEP "loop") / median(name SUBSEP "tool")
             }
             nkf = ("nkf" in xloop) ? xloop["nkf"] : 0
-            printf "%-26s %9s %7s %9s %7s %9s\n", "", "MB/s", "x loop", "CPU/loop", "x nkf", "peak MiB"
+            printf "%-30s %9s %7s %9s %7s %9s\n", "", "MB/s", "x loop", "CPU/loop", "x nkf", "peak MiB"
             row("reference loop", median("all loops"), "1.00", "1.00", nkf ? sprintf("%.1f", 1 / nkf) : "-", rss["loop"])
             for (i = 1; i <= labels; i++) {
                 name = order[i]
@@ -178,6 +180,8 @@ compare_size() { # SIZE_MB
     measure "marovane-conv -e" "$RUNS" /dev/null "$conv" -e -o "$out" "$log"
     measure "marovane-conv -w" "$RUNS" /dev/null "$conv" -w -o "$out" "$log"
     measure "marovane-conv --html-only" "$RUNS" /dev/null "$conv" --html-only -o "$out" "$log"
+    measure "marovane-conv --keywords" "$RUNS" "$out" "$conv" --keywords "$log"
+    measure "marovane-conv --keywords -j 1" "$RUNS" "$out" "$conv" --keywords -j 1 "$log"
 
     cpus=$(nproc)
     echo

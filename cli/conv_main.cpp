@@ -21,7 +21,10 @@
 #include "cli/output_file.h"
 #include "cli/progress_line.h"
 #include "cli/quoted_name.h"
+#include "cli/terminal_columns.h"
 #include "decode/code_table.h"
+#include "keywords/keyword_report.h"
+#include "keywords/keyword_run.h"
 #include "platform/system/file_io.h"
 #include "platform/system/sleep.h"
 #include "res/license.h"
@@ -360,6 +363,99 @@ unsigned DefaultJobs() {
     return cpus > 1 ? static_cast<unsigned>(cpus - 1) : 1;
 }
 
+// The rows a keyword report shows on a terminal unless --top says otherwise.
+constexpr size_t kTerminalTop = 50;
+
+// Adds the search words of one log named on the command line to the tally. False after saying
+// why it could not be read (whole, for a compressed log cut short).
+bool CountKeywordsOf(const std::string& argument, const ConvOptions& options,
+                     const KeywordSettings& settings, unsigned jobs, ClosedStreams closed,
+                     KeywordTally* tally, int64_t* records) {
+    LogFile log(argument, true);  // nothing is written beside it
+    if (log.FromStandardInput() && closed.input) {
+        Complain(kStandardInput, kClosed);
+        return false;
+    }
+    if (log.Error() != 0) {
+        Complain(log.Name(), std::strerror(log.Error()));
+        return false;
+    }
+    SourceError sourceError;
+    std::unique_ptr<LogSource> source =
+        OpenLogSource(log.Fd(), &sourceError, FormatByName(log.Name().c_str()));
+    if (!source) {
+        Complain(log.Name(), Describe(sourceError));
+        return false;
+    }
+    ProgressLine progress(!options.quiet && isatty(STDERR_FILENO), log.Size());
+    const BatchOutcome outcome = CountKeywordsInLog(
+        *source, options.records.filter, settings, BatchShape{jobs},
+        [&progress](int64_t read, int64_t bytes) { progress.Update(read, bytes); }, tally);
+    progress.Finish("");
+    *records += outcome.records;
+    switch (outcome.failure) {
+        case BatchOutcome::Failure::kNone:
+            if (source->Warning() != nullptr && !options.quiet)
+                Complain(log.Name(), std::string("warning: ") + source->Warning());
+            return true;
+        case BatchOutcome::Failure::kRead:
+            Complain(log.Name(), Describe(outcome.readError) + (outcome.readError.Salvaged()
+                                                                    ? ": the records before the "
+                                                                      "fault were counted"
+                                                                    : ""));
+            return false;
+        case BatchOutcome::Failure::kWrite:
+            break;
+        case BatchOutcome::Failure::kNoMemory:
+            Complain(log.Name(), std::strerror(ENOMEM));
+            return false;
+    }
+    return false;
+}
+
+// --keywords: reads every log for the search words in its queries and prints one report of
+// them on standard output, a table on a terminal and "count<TAB>phrase" lines elsewhere.
+int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned jobs,
+                   ClosedStreams closed) {
+    if (closed.output) {
+        Complain(kStandardOutput, kClosed);
+        return kExitFailed;
+    }
+    // Values are read as a conversion with the same options reads them.
+    KeywordSettings settings = options.keywordSettings;
+    settings.eucKana = options.records.eucKana;
+    settings.hexEscapes = options.records.hexEscapes;
+    settings.uEscapes = options.records.uEscapes;
+    settings.jsonEscapes = options.records.jsonEscapes;
+    settings.rawBytes = options.records.rawBytes;
+    KeywordTally tally(table, settings);
+    int64_t records = 0;
+    bool allRead = true;
+    for (const std::string& log : options.logs)
+        allRead &= CountKeywordsOf(log, options, settings, jobs, closed, &tally, &records);
+
+    const bool onTerminal = isatty(STDOUT_FILENO) != 0;
+    const size_t top = options.topGiven ? options.top : onTerminal ? kTerminalTop : 0;
+    KeywordReport report;
+    try {
+        report = MakeKeywordReport(tally.Phrases(), records, settings.unit, top);
+    } catch (const std::bad_alloc&) {
+        Complain(kProgram, std::strerror(ENOMEM));
+        return kExitFailed;
+    }
+    const std::string text =
+        onTerminal ? RenderKeywordTable(report, TerminalColumns(STDOUT_FILENO),
+                                        DisplayWidth(table, AmbiguousWideFromEnvironment()))
+                   : RenderKeywordLines(report);
+    const Encoding encoding = options.encodingChosen ? options.records.encoding : Encoding::kUtf8;
+    const std::string encoded = EncodeReport(text, encoding, table);
+    if (const int error = WriteAll(STDOUT_FILENO, encoded.data(), encoded.size())) {
+        Complain(kStandardOutput, std::strerror(error));
+        return kExitFailed;
+    }
+    return allRead ? 0 : kExitFailed;
+}
+
 int UsageError(const std::string& error) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, error.c_str(), kProgram);
     return kExitUsage;
@@ -389,8 +485,11 @@ int main(int argc, char** argv) {
     const CodeTableOwner table = LoadTable(options.codeTable);
     if (!table) return kExitFailed;
 
+    const unsigned jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
+    if (options.keywords) return ReportKeywords(options, *table, jobs, closed);
+
     RemoveTemporaryFilesOnSignals();
-    Converter converter(options, *table, options.jobs > 0 ? options.jobs : DefaultJobs(), closed);
+    Converter converter(options, *table, jobs, closed);
     bool allConverted = true;
     for (const std::string& log : options.logs) allConverted &= converter.Convert(log);
     return allConverted ? 0 : kExitFailed;

@@ -2,6 +2,11 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include "run/number_option.h"
 
 const char kConvUsage[] =
@@ -47,12 +52,29 @@ const char kConvUsage[] =
     "                        output written on another (default: one fewer than the CPUs,\n"
     "                        at least 1); the output is the same for every N\n"
     "      --pause MS        wait MS milliseconds after each record (default 0)\n"
+    "  -k, --keywords[=phrases|words]\n"
+    "                        convert nothing: print one report of the search words in the\n"
+    "                        URL queries of every LOG, most frequent first, each word counted\n"
+    "                        once whatever its encoding and width (phrases: each query value\n"
+    "                        as one, the default; words: each word of them)\n"
+    "      --keyword-names=LIST\n"
+    "                        the query parameters that hold search words, separated by\n"
+    "                        commas (default: q,p,s,k,kw,wd,word,text,query,keyword,\n"
+    "                        keywords,search,searchword,search_query)\n"
+    "      --keywords-from=requests|referrers|all\n"
+    "                        count the requests' queries (the default: this site's own\n"
+    "                        search), the referrers' (searches elsewhere that led here), or\n"
+    "                        both\n"
+    "      --top N           show the N most frequent (default: 50 on a terminal, else all;\n"
+    "                        0 for all)\n"
     "  -f, --force           replace a read-only output, and a symbolic link at LOG.txt (the\n"
     "                        link itself, never the file it points to)\n"
     "  -q, --quiet           report failures only (off a terminal, success is silent anyway)\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
+    "The report is a table on a terminal, else a \"count<TAB>phrase\" line for each, in UTF-8\n"
+    "unless -s or -e is given.\n"
     "-x, -u, -2, -J and -r are off by default: the output is then byte for byte what\n"
     "marovane writes. Characters that change how a line is shown (bidirectional controls,\n"
     "invisible ones, U+2028, U+FEFF) are never written decoded: their escapes stay.\n"
@@ -62,7 +84,7 @@ const char kConvUsage[] =
 
 namespace {
 
-enum LongOnly { kHtmlOnly = 256, kEucKana, kCodeTable, kPause };
+enum LongOnly { kHtmlOnly = 256, kEucKana, kCodeTable, kPause, kKeywordNames, kKeywordsFrom, kTop };
 
 // Takes the file name an option was given; an empty one names no file.
 bool TakeFileName(const char* option, const char* text, std::string* name, std::string* error) {
@@ -91,6 +113,10 @@ const option kLongOptions[] = {
     {"jobs", required_argument, nullptr, 'j'},
     {"quiet", no_argument, nullptr, 'q'},
     {"force", no_argument, nullptr, 'f'},
+    {"keywords", optional_argument, nullptr, 'k'},
+    {"keyword-names", required_argument, nullptr, kKeywordNames},
+    {"keywords-from", required_argument, nullptr, kKeywordsFrom},
+    {"top", required_argument, nullptr, kTop},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -103,21 +129,114 @@ std::string OptionName(char** argv) {
     return argv[optind - 1];
 }
 
+bool ParseKeywordUnit(const char* text, KeywordUnit* unit) {
+    if (text == nullptr || std::strcmp(text, "phrases") == 0) {
+        *unit = KeywordUnit::kPhrases;
+        return true;
+    }
+    if (std::strcmp(text, "words") != 0) return false;
+    *unit = KeywordUnit::kWords;
+    return true;
+}
+
+bool ParseKeywordSource(const char* text, KeywordSource* from) {
+    const struct {
+        const char* name;
+        KeywordSource from;
+    } kSources[] = {{"requests", KeywordSource::kRequests},
+                    {"referrers", KeywordSource::kReferrers},
+                    {"all", KeywordSource::kAll}};
+    for (const auto& source : kSources) {
+        if (std::strcmp(text, source.name) != 0) continue;
+        *from = source.from;
+        return true;
+    }
+    return false;
+}
+
+// A comma-separated list of parameter names, none of them empty.
+bool ParseKeywordNames(const std::string& text, std::vector<std::string>* names) {
+    names->clear();
+    for (size_t start = 0;;) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        if (comma == start) return false;
+        names->push_back(text.substr(start, comma - start));
+        if (comma == text.size()) return true;
+        start = comma + 1;
+    }
+}
+
+bool ParseTop(const char* text, size_t* top) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || text[0] == '-') return false;
+    *top = static_cast<size_t>(value);
+    return true;
+}
+
+// The report's options: --keywords and those that shape its report.
+bool ParseKeywordOption(int c, const char* value, ConvOptions* options, std::string* error) {
+    KeywordSettings& settings = options->keywordSettings;
+    switch (c) {
+        case 'k':
+            options->keywords = true;
+            if (ParseKeywordUnit(value, &settings.unit)) return true;
+            *error = std::string("--keywords wants phrases or words, not '") + value + "'";
+            return false;
+        case kKeywordNames:
+            options->keywordOption = "--keyword-names";
+            if (ParseKeywordNames(value, &settings.names)) return true;
+            *error =
+                std::string("--keyword-names wants names separated by commas, not '") + value + "'";
+            return false;
+        case kKeywordsFrom:
+            options->keywordOption = "--keywords-from";
+            if (ParseKeywordSource(value, &settings.from)) return true;
+            *error = std::string("--keywords-from wants requests, referrers or all, not '") +
+                     value + "'";
+            return false;
+        case kTop:
+            options->keywordOption = "--top";
+            options->topGiven = true;
+            if (ParseTop(value, &options->top)) return true;
+            *error = std::string("--top wants a number, 0 for all, not '") + value + "'";
+            return false;
+    }
+    return false;
+}
+
+// The report writes standard output only, and its options shape nothing else.
+bool CheckKeywordOptions(const ConvOptions& options, std::string* error) {
+    if (!options.keywords && options.keywordOption != nullptr) {
+        *error = std::string(options.keywordOption) + " is for --keywords";
+        return false;
+    }
+    if (options.keywords && !options.output.empty()) {
+        *error = "--keywords writes its report to standard output, not to -o";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error) {
     optind = 1;
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":sewxu2Jro:j:qfhV", kLongOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":sewxu2Jro:j:qfhVk", kLongOptions, nullptr)) != -1;) {
         switch (c) {
             case 's':
                 options->records.encoding = Encoding::kShiftJis;
+                options->encodingChosen = true;
                 break;
             case 'e':
                 options->records.encoding = Encoding::kEucJp;
+                options->encodingChosen = true;
                 break;
             case 'w':
                 options->records.encoding = Encoding::kUtf8;
+                options->encodingChosen = true;
                 break;
             case kHtmlOnly:
                 options->records.filter = RecordFilter::kPagesOnly;
@@ -162,6 +281,12 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
             case 'f':
                 options->force = true;
                 break;
+            case 'k':
+            case kKeywordNames:
+            case kKeywordsFrom:
+            case kTop:
+                if (!ParseKeywordOption(c, optarg, options, error)) return ParseResult::kUsageError;
+                break;
             case 'h':
                 return ParseResult::kHelp;
             case 'V':
@@ -179,5 +304,5 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
         *error = "-o names the output of a single LOG";
         return ParseResult::kUsageError;
     }
-    return ParseResult::kRun;
+    return CheckKeywordOptions(*options, error) ? ParseResult::kRun : ParseResult::kUsageError;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "keywords/keyword_settings.h"
 #include "run/record_converter.h"
 
 // What the command line of marovane-conv asks for.
@@ -17,6 +18,13 @@ struct ConvOptions {
     bool quiet = false;
     bool force = false;             // replace read-only outputs
     std::vector<std::string> logs;  // empty: standard input, when it is not a terminal
+    bool encodingChosen = false;    // -s, -e or -w given
+    // --keywords: a report of the search words in the logs' queries instead of a conversion.
+    bool keywords = false;
+    KeywordSettings keywordSettings;
+    size_t top = 0;  // entries shown, 0 for all
+    bool topGiven = false;
+    const char* keywordOption = nullptr;  // a report's option given, for a usage error without it
 };
 
 enum class ParseResult { kRun, kHelp, kVersion, kUsageError };

@@ -59,7 +59,7 @@ struct Slot {
 // lends a hand while it waits, so the work gets done even when no thread could be started.
 class ChunkWorkers {
   public:
-    ChunkWorkers(const ChunkConversion& convert, unsigned count) : convert_(convert) {
+    ChunkWorkers(const ChunkWork& convert, unsigned count) : convert_(convert) {
         for (unsigned k = 0; k < count; ++k) {
             std::thread thread;
             if (!StartThread(&thread, [this] { Work(); })) break;
@@ -119,7 +119,7 @@ class ChunkWorkers {
         finished_.notify_all();
     }
 
-    const ChunkConversion& convert_;
+    const ChunkWork& convert_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;
@@ -503,22 +503,34 @@ class BatchPipeline {
     BatchOutcome outcome_;
 };
 
+// Runs the pipeline with `work` done on each chunk, on this thread and shape.jobs - 1 more.
+BatchOutcome RunChunks(LogSource& source, int outFd, RecordFilter filter, const ChunkWork& work,
+                       const BatchShape& shape, const BatchProgress& progress) {
+    const unsigned jobs = shape.jobs;
+    if (jobs <= 1) {
+        BatchPipeline pipeline(source, shape.chunkBytes, filter, outFd, progress,
+                               1 + kChunksForTheWriter);
+        return pipeline.Run([&work](Slot* slot) { slot->converted = work(&slot->chunk); },
+                            [](Slot*) {});
+    }
+    BatchPipeline pipeline(source, shape.chunkBytes, filter, outFd, progress,
+                           jobs * kChunksPerJob + kChunksForTheWriter);
+    ChunkWorkers workers(work, jobs - 1);  // and this thread
+    return pipeline.Run([&workers](Slot* slot) { workers.Convert(slot); },
+                        [&workers](Slot* slot) { workers.WaitFor(slot); });
+}
+
 }  // namespace
 
 BatchOutcome RunBatch(LogSource& source, int outFd, const RecordSettings& settings,
                       const CodeTable& table, const BatchShape& shape,
                       const BatchProgress& progress) {
     const ChunkConversion convert{settings, table};
-    const unsigned jobs = shape.jobs;
-    if (jobs <= 1) {
-        BatchPipeline pipeline(source, shape.chunkBytes, settings.filter, outFd, progress,
-                               1 + kChunksForTheWriter);
-        return pipeline.Run([&convert](Slot* slot) { slot->converted = convert(&slot->chunk); },
-                            [](Slot*) {});
-    }
-    BatchPipeline pipeline(source, shape.chunkBytes, settings.filter, outFd, progress,
-                           jobs * kChunksPerJob + kChunksForTheWriter);
-    ChunkWorkers workers(convert, jobs - 1);  // and this thread
-    return pipeline.Run([&workers](Slot* slot) { workers.Convert(slot); },
-                        [&workers](Slot* slot) { workers.WaitFor(slot); });
+    return RunChunks(source, outFd, settings.filter, convert, shape, progress);
+}
+
+BatchOutcome VisitChunks(LogSource& source, RecordFilter filter, const BatchShape& shape,
+                         const ChunkWork& visit, const BatchProgress& progress) {
+    // Nothing is written: every chunk's output stays empty.
+    return RunChunks(source, -1, filter, visit, shape, progress);
 }

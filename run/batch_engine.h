@@ -23,6 +23,10 @@ struct BatchShape {
     size_t chunkBytes = ChunkReader::kChunkBytes;
 };
 
+// Work done on each chunk, on any of the engine's threads, several at once and in any order.
+// False when memory runs out.
+using ChunkWork = std::function<bool(Chunk* chunk)>;
+
 // Called after each piece of output is written: records so far, bytes taken from the log.
 using BatchProgress = std::function<void(int64_t records, int64_t bytesRead)>;
 
@@ -34,3 +38,9 @@ using BatchProgress = std::function<void(int64_t records, int64_t bytesRead)>;
 BatchOutcome RunBatch(LogSource& source, int outFd, const RecordSettings& settings,
                       const CodeTable& table, const BatchShape& shape,
                       const BatchProgress& progress);
+
+// Reads the whole log in chunks as RunBatch does, on `shape.jobs` threads, but hands each chunk
+// to `visit` instead of converting and writing it: for reports over a log. `visit` sets the
+// chunk's records; `filter` is the record filter whose marks a chunk read ahead comes with.
+BatchOutcome VisitChunks(LogSource& source, RecordFilter filter, const BatchShape& shape,
+                         const ChunkWork& visit, const BatchProgress& progress);

@@ -50,6 +50,9 @@ expect 'CodeTable.txt' marovane-conv --code-table Co
 expect '' marovane-conv --pause ''
 expect '' marovane-conv -j ''
 expect '' marovane-conv --jobs=''
+expect 'referrers requests' marovane-conv --keywords-from re
+expect 'words' marovane-conv --keywords=w
+expect 'access_log access_log.2.gz' marovane-conv --keywords acc
 expect '--pause' marovane --p
 expect '' marovane --pause ''
 expect 'access_log access_log.2.gz' marovane --pause 0 acc

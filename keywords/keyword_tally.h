@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "decode/code_table.h"
+#include "keywords/keyword_settings.h"
+#include "run/record_filter.h"
+
+// The raw (still escaped) values of the wanted parameters of a text, in their order, pointing
+// into the text.
+using RawValues = std::vector<std::string_view>;
+
+// Finds the wanted parameters in a text of whole lines (only the last may lack its LF), in the
+// records the filter passes, and appends their raw values. `marks` are the text's filter marks,
+// or null to find them. Adds the lines read to *records. False when memory runs out.
+bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
+                         const FilterMarks* marks, const KeywordSettings& settings,
+                         RawValues* values, int64_t* records);
+
+// Counts of phrases (or words), with the parameters they were counted from.
+struct KeywordCounts {
+    std::unordered_map<std::string, int64_t> counts;
+    int64_t parameters = 0;  // parameters whose value counted
+};
+
+// The raw values of a whole run, added to from any thread, chunk by chunk. Each distinct value
+// is read as a phrase once, by the thread that first found it, however often it stands in the
+// log: memory grows with the distinct values, not with the log.
+class KeywordTally {
+  public:
+    KeywordTally(const CodeTable& table, const KeywordSettings& settings)
+        : table_(table), settings_(settings) {}
+
+    // False when memory runs out.
+    bool Add(const RawValues& chunk);
+    // The phrases (words) of every value added.
+    KeywordCounts Phrases() const;
+
+  private:
+    struct Value {
+        int64_t count;
+        std::string phrase;  // empty when it does not count
+    };
+
+    const CodeTable& table_;
+    const KeywordSettings& settings_;
+    std::mutex mutex_;
+    std::unordered_map<std::string_view, Value> values_;
+    std::deque<std::string> storage_;  // the keys' bytes; a deque never moves its strings
+};
+
+// A phrase and its count, in a report's order.
+struct KeywordEntry {
+    std::string phrase;
+    int64_t count;
+};
+
+// The first `top` entries (all for 0) by count, most first; ties in the order of the phrases'
+// UTF-8 bytes.
+std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top);

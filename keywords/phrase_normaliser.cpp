@@ -1,0 +1,195 @@
+#include "keywords/phrase_normaliser.h"
+
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "decode/escape.h"
+#include "decode/line_decoder.h"
+
+namespace {
+
+// Stands for an escaped "%" ("%25") while the value is decoded, so that the escapes the decoder
+// kept can be told from those it made. A log's text never holds a NUL.
+constexpr unsigned char kPercentMark = '\0';
+// An escaped DEL, which the decoder would make a character, is read as a control escape that it
+// keeps, so that it becomes a space as the others do. Neither is ever part of a character.
+constexpr char kDeleteEscapes[][4] = {"%7F", "%7f"};
+constexpr char kKeptControlEscape[] = "%01";
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kDelete = 0x7F;
+
+// The JIS and CP932 forms of one character, which Shift_JIS and UTF-8 pages send alike.
+struct Twin {
+    utf8proc_int32_t from;
+    utf8proc_int32_t to;
+};
+constexpr Twin kTwins[] = {
+    {0x301C, 0xFF5E}, {0x2016, 0x2225}, {0x2212, 0xFF0D}, {0x00A2, 0xFFE0},
+    {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x2014, 0x2015},
+};
+
+utf8proc_int32_t FoldTwin(utf8proc_int32_t c) {
+    for (const Twin& twin : kTwins)
+        if (twin.from == c) return twin.to;
+    return c;
+}
+
+bool IsWhiteSpace(utf8proc_int32_t c) {
+    if ((c >= '\t' && c <= '\r') || c == 0x85) return true;
+    const utf8proc_category_t category = utf8proc_category(c);
+    return category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_ZL ||
+           category == UTF8PROC_CATEGORY_ZP;
+}
+
+bool IsDigitsAndSpaces(const std::string& text) {
+    for (const char c : text)
+        if (c != ' ' && (c < '0' || c > '9')) return false;
+    return true;
+}
+
+void AppendEscape(unsigned char byte, std::string* text) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    text->push_back('%');
+    text->push_back(kDigits[byte >> 4]);
+    text->push_back(kDigits[byte & 0xF]);
+}
+
+void AppendCodePoint(utf8proc_int32_t c, std::string* text) {
+    utf8proc_uint8_t bytes[4];
+    const utf8proc_ssize_t n = utf8proc_encode_char(c, bytes);
+    text->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+}
+
+struct FreeDeleter {
+    void operator()(utf8proc_uint8_t* p) const { std::free(p); }
+};
+
+}  // namespace
+
+PhraseNormaliser::PhraseNormaliser(const CodeTable& table, const KeywordSettings& settings)
+    : context_(MakeDecodeContext(table, Encoding::kUtf8, settings.eucKana)) {
+    context_.readHexEscapes = settings.hexEscapes;
+    context_.readUEscapes = settings.uEscapes;
+    context_.readJsonEscapes = settings.jsonEscapes;
+    context_.readRawBytes = settings.rawBytes;
+}
+
+std::string PhraseNormaliser::Normalise(std::string_view value) {
+    Decode(value);
+    ReadKeptEscapes();
+    FoldTwinsAndBytes();
+    if (!NormaliseForm()) return {};
+    SquashWhiteSpace();
+    if (IsDigitsAndSpaces(phrase_)) return {};
+    return phrase_;
+}
+
+// Decodes the value as the converter decodes a form value: as if "=" stood before it.
+void PhraseNormaliser::Decode(std::string_view value) {
+    in_.assign(1, '=');
+    for (size_t k = 0; k < value.size(); ++k) {
+        const auto c = static_cast<unsigned char>(value[k]);
+        if (c == kPercentMark) continue;
+        const std::string_view escape = c == '%' ? value.substr(k, kEscapeBytes) : "";
+        if (escape == "%25") {
+            in_.push_back(kPercentMark);
+            k += kEscapeBytes - 1;
+        } else if (escape == kDeleteEscapes[0] || escape == kDeleteEscapes[1]) {
+            in_.insert(in_.end(), kKeptControlEscape, kKeptControlEscape + kEscapeBytes);
+            k += kEscapeBytes - 1;
+        } else {
+            in_.push_back(c);
+        }
+    }
+    out_.resize(MaxDecodedLength(in_.size(), context_));
+    context_.bKanjiSeen = 0;
+    const int n = DecodeLine(in_.data(), in_.size(), out_.data(), &context_);
+    out_.resize(static_cast<size_t>(n));
+}
+
+// Browsers send "usb%20cable" as often as "usb+cable": the printable ASCII escapes the decoder
+// kept become their characters, the control ones spaces. Skips the "=" put before the value.
+void PhraseNormaliser::ReadKeptEscapes() {
+    text_.clear();
+    const unsigned char* const end = out_.data() + out_.size();
+    for (const unsigned char* p = out_.data() + 1; p != end; ++p) {
+        if (*p == kPercentMark) {
+            text_.push_back('%');
+            continue;
+        }
+        const int byte = EscapeByte(p, end);
+        if (byte < 0 || byte > kDelete) {
+            text_.push_back(static_cast<char>(*p));
+            continue;
+        }
+        const bool printable = byte >= kFirstPrintable && byte < kDelete;
+        text_.push_back(printable ? static_cast<char>(byte) : ' ');
+        p += kEscapeBytes - 1;
+    }
+}
+
+// Folds the twins, and writes bytes that are no UTF-8 as escapes, which are the same bytes an
+// unread escape names, so that the text is UTF-8 for the normalisation.
+void PhraseNormaliser::FoldTwinsAndBytes() {
+    std::string folded;
+    folded.reserve(text_.size());
+    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text_.data());
+    const auto* const end = p + text_.size();
+    while (p != end) {
+        utf8proc_int32_t c = 0;
+        const utf8proc_ssize_t n = utf8proc_iterate(p, end - p, &c);
+        if (n < 0) {
+            AppendEscape(*p++, &folded);
+            continue;
+        }
+        AppendCodePoint(FoldTwin(c), &folded);
+        p += n;
+    }
+    text_.swap(folded);
+}
+
+bool PhraseNormaliser::NormaliseForm() {
+    utf8proc_uint8_t* mapped = nullptr;
+    const utf8proc_ssize_t n =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text_.data()),
+                     static_cast<utf8proc_ssize_t>(text_.size()), &mapped,
+                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT |
+                                                    UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
+    const std::unique_ptr<utf8proc_uint8_t, FreeDeleter> owner(mapped);
+    if (n < 0) return false;
+    text_.assign(reinterpret_cast<const char*>(mapped), static_cast<size_t>(n));
+    return true;
+}
+
+void PhraseNormaliser::SquashWhiteSpace() {
+    phrase_.clear();
+    bool space = false;
+    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text_.data());
+    const auto* const end = p + text_.size();
+    while (p != end) {
+        utf8proc_int32_t c = 0;
+        const utf8proc_ssize_t n = utf8proc_iterate(p, end - p, &c);
+        if (n <= 0) break;  // the normalised text is UTF-8
+        p += n;
+        if (IsWhiteSpace(c)) {
+            space = true;
+            continue;
+        }
+        if (space && !phrase_.empty()) phrase_.push_back(' ');
+        space = false;
+        AppendCodePoint(c, &phrase_);
+    }
+}
+
+std::vector<std::string_view> WordsOf(std::string_view phrase) {
+    std::vector<std::string_view> words;
+    for (size_t start = 0; start < phrase.size();) {
+        size_t space = phrase.find(' ', start);
+        if (space == std::string_view::npos) space = phrase.size();
+        if (space > start) words.push_back(phrase.substr(start, space - start));
+        start = space + 1;
+    }
+    return words;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "decode/code_table.h"
+#include "decode/decode_context.h"
+#include "keywords/keyword_settings.h"
+
+// Reads a query parameter's value as the phrase it stands for, so that one search counts as one
+// whatever its encoding and form: decoded as a form value is, written as UTF-8; printable ASCII
+// escapes that no reader took made characters and control ones spaces; the JIS and CP932 twins
+// folded; NFKC with case folding; runs of white space made one space, and trimmed.
+// Not shared between threads: each has a normaliser of its own.
+class PhraseNormaliser {
+  public:
+    PhraseNormaliser(const CodeTable& table, const KeywordSettings& settings);
+
+    // The phrase of a raw value, or "" when it does not count (empty, or only digits and
+    // spaces: "?p=123" names a post).
+    std::string Normalise(std::string_view value);
+
+  private:
+    void Decode(std::string_view value);
+    void ReadKeptEscapes();
+    void FoldTwinsAndBytes();
+    bool NormaliseForm();
+    void SquashWhiteSpace();
+
+    DecodeContext context_;
+    std::vector<unsigned char> in_;
+    std::vector<unsigned char> out_;
+    std::string text_;
+    std::string phrase_;
+};
+
+// Splits a phrase at its spaces into its words.
+std::vector<std::string_view> WordsOf(std::string_view phrase);

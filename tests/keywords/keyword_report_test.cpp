@@ -1,0 +1,68 @@
+#include "keywords/keyword_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "decode/output_encoding.h"
+#include "tests/keywords/keywords_test_support.h"
+
+namespace {
+
+KeywordCounts SomeCounts() {
+    KeywordCounts counts;
+    counts.counts = {{"ケーブル", 12}, {"usb ケーブル", 5},
+                     {"usb", 5},       {"αβ", 2},
+                     {"tab\x1bx", 1},  {"b", 1},
+                     {"a", 1},         {"very long search words here", 3}};
+    counts.parameters = 30;
+    return counts;
+}
+
+TEST(KeywordReport, TableAtEightyColumns) {
+    const KeywordReport report = MakeKeywordReport(SomeCounts(), 1000, KeywordUnit::kPhrases, 50);
+    EXPECT_EQ(RenderKeywordTable(report, 80, DisplayWidth(ShippedCodeTable(), false)), R"(
+rank  count   share  phrases
+   1     12   40.0%  ケーブル                     ##############################
+   2      5   16.7%  usb                          #############
+   3      5   16.7%  usb ケーブル                 #############
+   4      3   10.0%  very long search words here  ########
+   5      2    6.7%  αβ                           #####
+   6      1    3.3%  a                            ###
+   7      1    3.3%  b                            ###
+   8      1    3.3%  tab\x1bx                     ###
+1000 records read, 30 parameters counted, 8 distinct phrases
+)" + 1);
+}
+
+TEST(KeywordReport, TableWithAmbiguousWideAndFewRows) {
+    const KeywordReport report = MakeKeywordReport(SomeCounts(), 1000, KeywordUnit::kPhrases, 5);
+    // Greek takes two cells where ambiguous characters are wide; a phrase too wide is cut.
+    EXPECT_EQ(RenderKeywordTable(report, 40, DisplayWidth(ShippedCodeTable(), true)), R"(
+rank  count   share  phrases
+   1     12   40.0%  ケーブル      #####
+   2      5   16.7%  usb           ##
+   3      5   16.7%  usb ケーブル  ##
+   4      3   10.0%  very long...  #
+   5      2    6.7%  αβ          #
+1000 records read, 30 parameters counted, 8 distinct phrases (top 5 shown)
+)" + 1);
+}
+
+TEST(KeywordReport, LinesForOtherProgramsInRankThenByteOrder) {
+    const KeywordReport report = MakeKeywordReport(SomeCounts(), 1000, KeywordUnit::kPhrases, 0);
+    EXPECT_EQ(RenderKeywordLines(report),
+              "12\tケーブル\n5\tusb\n5\tusb ケーブル\n3\tvery long search words here\n"
+              "2\tαβ\n1\ta\n1\tb\n1\ttab\x1bx\n");
+}
+
+TEST(KeywordReport, EncodesForTheSystem) {
+    const std::string text = "12\tケーブル😀\n";
+    EXPECT_EQ(EncodeReport(text, Encoding::kUtf8, ShippedCodeTable()), text);
+    EXPECT_EQ(EncodeReport(text, Encoding::kShiftJis, ShippedCodeTable()),
+              "12\t\x83\x50\x81\x5b\x83\x75\x83\x8b%F0%9F%98%80\n");
+    EXPECT_EQ(EncodeReport(text, Encoding::kEucJp, ShippedCodeTable()),
+              "12\t\xa5\xb1\xa1\xbc\xa5\xd6\xa5\xeb%F0%9F%98%80\n");
+}
+
+}  // namespace
