@@ -133,7 +133,9 @@ int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned cha
 int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, DecodeContext* context) {
     const unsigned char* const end = in + length;
     int written = 0;
-    for (const unsigned char* p = in; p != end;)
+    for (const unsigned char* p = in; p != end;) {
         written += DecodeRecord(p, end, out + written, context, &p);
+        context->bKanjiSeen = 0;
+    }
     return written;
 }

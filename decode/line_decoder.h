@@ -15,7 +15,8 @@
 int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned char* out,
                  DecodeContext* context, const unsigned char** next);
 
-// Decodes the `length` bytes at `in`, one record or several, as DecodeRecord does.
+// Decodes the `length` bytes at `in`, one record or several, each as DecodeRecord does and with
+// its record state cleared after it, as both programs convert records.
 int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, DecodeContext* context);
 
 // The most bytes the decoder writes for a record of inputLength bytes, whatever the encoding:

@@ -478,7 +478,9 @@ TEST_F(LineDecoder, NeverAbandonsARecord) {
 TEST_F(LineDecoder, AppliesTheKatakanaRuleWithinOneRecord) {
     ExpectAll({{"x=%B0%A1&y=%8E%B1", "x=\x88\x9F&y=\xB1"},
                {"x=%B0%A1&y=%8E%B1", "x=\xB0\xA1&y=\x8E\xB1", 'e'},
-               {"y=%8E%B1", "y=\x8E\xB1"}},  // no kanji first: Shift_JIS 8E B1
+               {"y=%8E%B1", "y=\x8E\xB1"},  // no kanji first: Shift_JIS 8E B1
+               // Each record of a line starts afresh: the kanji of one is not the next one's.
+               {"q=%B0%A1\nq=%8E%B1\n", "q=\x88\x9F\nq=\x8E\xB1\n"}},
               true);
     ExpectAll({{"x=%B0%A1&y=%8E%B1", "x=\x88\x9F&y=\x8E\xB1"}}, false);
 }
