@@ -1,10 +1,9 @@
-// Fuzzes the batch engine against a plain reference made of the same parts used one at a time:
-// the whole log scanned as text in small blocks (TextScanner), cut after each LF, and each record
-// converted alone by RecordConverter in a buffer of its exact size. The two must give the same
-// bytes and the same number of records, whatever the settings, the number of threads and the
-// chunk size (small here, so that chunk, read, vector and thread boundaries fall everywhere).
-// The engine decodes a chunk's records one after the other in one pass. The window's own
-// reading of a log (app/run) is not part of the reference.
+// Fuzzes the batch engine against the window's way of converting the same log: the log read
+// one record at a time by RecordReader (the reading the window's run does, one record per
+// message), each record converted alone by RecordConverter in a buffer of its exact size. The two
+// must give the same bytes and the same number of records, whatever the settings, the number of
+// threads and the chunk size (small here, so that chunk, read, vector and thread boundaries fall
+// everywhere).
 // Input: an options byte, a chunk size byte, an escapes byte, then the log.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -22,7 +21,7 @@
 #include "run/byte_buffer.h"
 #include "run/log_source.h"
 #include "run/record_converter.h"
-#include "run/text_scanner.h"
+#include "run/record_reader.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ void Fail(const char* what) {
 }
 
 // Options byte: bits 0-1 the output encoding, bit 2 the page filter, bit 3 the katakana rule,
-// bits 4-5 the number of threads less one; bits 6-7 the block size of the reference path.
+// bits 4-5 the number of threads less one.
 // Escapes byte: bit 0 "\x" escapes, bit 1 "%u" escapes, bit 2 doubled escapes, bit 3 JSON's
 // escapes, bit 4 raw bytes.
 RecordSettings SettingsOf(uint8_t options, uint8_t escapes) {
@@ -67,42 +66,46 @@ RecordSettings SettingsOf(uint8_t options, uint8_t escapes) {
     return settings;
 }
 
-// The reference: the log read as text in blocks, then one record per call.
-std::string ConvertRecordByRecord(const unsigned char* log, size_t size, size_t block,
-                                  const RecordSettings& settings, int64_t* records) {
-    TextScanner scanner;
-    std::string text;
-    unsigned char scanned[256 + 1];
-    for (size_t at = 0; at < size; at += block) {
-        const size_t n = std::min(block, size - at);
-        text.append(reinterpret_cast<char*>(scanned), scanner.Scan(log + at, n, scanned));
-    }
-    text.append(reinterpret_cast<char*>(scanned), scanner.Finish(scanned));
+// A log in a file in memory, read from its start.
+int LogInMemory(const unsigned char* log, size_t size) {
+    const int fd = memfd_create("log", MFD_CLOEXEC);
+    if (fd < 0) Fail("memfd_create failed");
+    if (size > 0 && write(fd, log, size) != static_cast<ssize_t>(size)) Fail("write failed");
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
 
+// The window's way: one record at a time, each converted alone.
+std::string ConvertRecordByRecord(const unsigned char* log, size_t size,
+                                  const RecordSettings& settings, int64_t* records) {
+    const int in = LogInMemory(log, size);
+    SourceError error;
+    std::unique_ptr<LogSource> source = OpenLogSource(in, &error);
+    if (!source) Fail("the log could not be opened");
+    RecordReader reader(*source);
     RecordConverter converter(settings, LoadTable());
+    ByteBuffer record;
     ByteBuffer out;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
+    for (RecordStep step; (step = reader.Next(&record)) != RecordStep::kEndOfLog;) {
+        if (step == RecordStep::kPartial) continue;
+        if (step != RecordStep::kComplete) Fail("the record reader failed");
         // Each record in a buffer of its own exact size, so that the sanitizer sees any read
         // past its end, which the chunk's next record would hide.
-        const auto record = std::make_unique<unsigned char[]>(end - start);
-        std::copy(text.begin() + static_cast<std::ptrdiff_t>(start),
-                  text.begin() + static_cast<std::ptrdiff_t>(end), record.get());
-        if (!converter.Convert(record.get(), end - start, &out, records)) Fail("out of memory");
-        start = end;
+        const auto exact = std::make_unique<unsigned char[]>(record.Length());
+        std::copy(record.Data(), record.Data() + record.Length(), exact.get());
+        if (!converter.Convert(exact.get(), record.Length(), &out, records)) Fail("out of memory");
+        record.Clear();
     }
+    close(in);
     return std::string(reinterpret_cast<const char*>(out.Data()), out.Length());
 }
 
 // The batch converter's way, through files in memory.
 std::string ConvertInBatch(const unsigned char* log, size_t size, const RecordSettings& settings,
                            const BatchShape& shape, int64_t* records) {
-    const int in = memfd_create("log", MFD_CLOEXEC);
+    const int in = LogInMemory(log, size);
     const int out = memfd_create("out", MFD_CLOEXEC);
-    if (in < 0 || out < 0) Fail("memfd_create failed");
-    if (size > 0 && write(in, log, size) != static_cast<ssize_t>(size)) Fail("write failed");
-    lseek(in, 0, SEEK_SET);
+    if (out < 0) Fail("memfd_create failed");
     SourceError error;
     std::unique_ptr<LogSource> source = OpenLogSource(in, &error);
     // A log that starts with a compressed format's magic is read, or refused, as one: the
@@ -133,7 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kHeaderBytes) return 0;
     const RecordSettings settings = SettingsOf(data[0], data[2]);
     const BatchShape shape{1u + ((data[0] >> 4) & 3u), 1u + size_t{data[1]}};
-    const size_t block = size_t{1} << (2 * ((data[0] >> 6) & 3u) + 1);  // 2 to 128 bytes
     const unsigned char* log = data + kHeaderBytes;
     const size_t length = size - kHeaderBytes;
 
@@ -141,10 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string batch = ConvertInBatch(log, length, settings, shape, &batchRecords);
     if (batchRecords < 0) return 0;
     int64_t referenceRecords = 0;
-    const std::string reference =
-        ConvertRecordByRecord(log, length, block, settings, &referenceRecords);
+    const std::string reference = ConvertRecordByRecord(log, length, settings, &referenceRecords);
     if (batch != reference)
-        Fail("the batch engine wrote other bytes than the record-at-a-time path");
+        Fail("the batch engine wrote other bytes than the window's record-at-a-time path");
     if (batchRecords != referenceRecords) Fail("the batch engine counted other records");
     return 0;
 }
