@@ -14,7 +14,7 @@ struct ConvOptions {
     std::string output;  // -o: the output of a single log, "-" for standard output
     std::string codeTable;
     unsigned pauseMs = 0;  // waited in the converter's loop, for each record
-    unsigned jobs = 0;  // 0: one for each online CPU but one, which the reader and writer share
+    unsigned jobs = 0;     // 0: one for each online CPU but one, which the reader and writer share
     bool quiet = false;
     bool force = false;             // replace read-only outputs
     std::vector<std::string> logs;  // empty: standard input, when it is not a terminal
