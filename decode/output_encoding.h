@@ -40,16 +40,6 @@ inline int WriteReadCodePoint(const OutputEncoding& encoding, const CodeTable& t
            encoding.writeCodePoint(table, codePoint, out, produced);
 }
 
-// Writes a code point the reader read from `length` input bytes at `input`, or keeps those
-// bytes as they stand when WriteReadCodePoint does not write it.
-inline void WriteCodePointOrKeep(const OutputEncoding& encoding, const CodeTable& table,
-                                 unsigned codePoint, const unsigned char* input, int length,
-                                 unsigned char* out, int* produced) {
-    if (WriteReadCodePoint(encoding, table, codePoint, out, produced)) return;
-    for (int k = 0; k < length; ++k) out[*produced + k] = input[k];
-    *produced += length;
-}
-
 extern const OutputEncoding kShiftJisOutput;
 extern const OutputEncoding kEucJpOutput;
 extern const OutputEncoding kUtf8Output;

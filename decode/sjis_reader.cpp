@@ -34,11 +34,10 @@ template <class Escape>
 bool IsAmpersand(const unsigned char* p, const unsigned char* end) { return p != end && *p == '&'; }
 
 template <class Escape>
-int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-            DecodeContext* context, ReaderResult* result) {
-    result->consumed = 0;
-    result->produced = 0;
-    const RunBreaks breaks(ReadsBackslashEscapes(*context), context->readRawBytes);
+ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                     const DecodeContext& context) {
+    ReaderResult result{0, 0};
+    const RunBreaks breaks(ReadsBackslashEscapes(context), context.readRawBytes);
     int i = 0;
     for (;;) {
         const int pairStart = i;
@@ -51,19 +50,18 @@ int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out
         if (trail < 0) break;
         i += length;
         if (!IsSjisLead(lead) || !IsSjisTrail(trail)) break;
-        WritePair<Escape>(p + pairStart, i - pairStart, lead, trail, out, *context,
-                          &result->produced);
-        result->consumed = i;
+        WritePair<Escape>(p + pairStart, i - pairStart, lead, trail, out, context,
+                          &result.produced);
+        result.consumed = i;
         if (IsAmpersand(p + i, end)) break;
     }
-    return result->consumed > 0;
+    return result;
 }
 
 }  // namespace
 
-int ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                DecodeContext* context, ReaderResult* result) {
-    if (IsHexEscapeRun(p, end)) return ReadRun<HexEscape>(p, end, out, context, result);
-    if (IsRawRun(p, end)) return ReadRun<RawByte>(p, end, out, context, result);
-    return ReadRun<PercentEscape>(p, end, out, context, result);
+ReaderResult ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                         DecodeContext* context) {
+    return ReadInItsForm(p, end,
+                         [&](auto form) { return ReadRun<decltype(form)>(p, end, out, *context); });
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "decode/code_point_run.h"
 #include "decode/escape.h"
 
 namespace {
@@ -79,25 +80,6 @@ template <class Escape>
 }
 
 template <class Escape>
-int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-            DecodeContext* context, ReaderResult* result) {
-    const OutputEncoding& encoding = *context->encoding;
-    int consumed = 0;  // kept apart from *result: the writers' byte stores could alias it
-    int produced = 0;
-    for (;;) {
-        const unsigned char* group = p + consumed;
-        unsigned codePoint = 0;
-        const int length = ReadGroup<Escape>(group, end, &codePoint);
-        if (length == 0) break;
-        if (!WriteReadCodePoint(encoding, *context->table, codePoint, out, &produced))
-            Escape::Keep(group, length, out, &produced);
-        consumed += length;
-    }
-    *result = {consumed, produced};
-    return consumed > 0;
-}
-
-template <class Escape>
 int MeasureRun(const unsigned char* p, const unsigned char* end) {
     int consumed = 0;
     unsigned codePoint = 0;
@@ -108,14 +90,18 @@ int MeasureRun(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace
 
-int ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                DecodeContext* context, ReaderResult* result) {
-    if (IsHexEscapeRun(p, end)) return ReadRun<HexEscape>(p, end, out, context, result);
-    if (IsRawRun(p, end)) return ReadRun<RawByte>(p, end, out, context, result);
-    return ReadRun<PercentEscape>(p, end, out, context, result);
+ReaderResult ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                         DecodeContext* context) {
+    return ReadInItsForm(p, end, [&](auto form) {
+        using Escape = decltype(form);
+        return ReadCodePointRun<Escape>(
+            p, end, out, *context,
+            [](const unsigned char* at, const unsigned char* e, unsigned* codePoint) {
+                return ReadGroup<Escape>(at, e, codePoint);
+            });
+    });
 }
 
 int MeasureUtf8Run(const unsigned char* p, const unsigned char* end) {
-    if (IsHexEscapeRun(p, end)) return MeasureRun<HexEscape>(p, end);
-    return MeasureRun<PercentEscape>(p, end);
+    return ReadInItsForm(p, end, [&](auto form) { return MeasureRun<decltype(form)>(p, end); });
 }
