@@ -4,12 +4,19 @@
 #include "decode/output_encoding.h"
 #include "decode/reader_result.h"
 
+// A character as a reader found it: its length in input bytes, 0 where there is none, and its
+// code point.
+struct InputCharacter {
+    int length;
+    unsigned codePoint;
+};
+
 // The loop of the readers whose runs are of Unicode characters (escaped UTF-8, "%uXXXX" and
 // "\uXXXX"): reads the characters that follow one another from p and writes each in the
 // context's encoding, or keeps its input as the form Keep keeps it where WriteReadCodePoint
-// does not write it. readCharacter(at, end, &codePoint) returns the input length of the
-// character at `at` and sets its code point, or returns 0 where the run ends. Inline, so that
-// each reader's character reading is compiled into its loop.
+// does not write it. readCharacter(at, end) returns the InputCharacter at `at`, of length 0
+// where the run ends. Inline, so that each reader's character reading is compiled into its
+// loop.
 template <class Keep, class ReadCharacter>
 [[gnu::always_inline]] inline ReaderResult ReadCodePointRun(const unsigned char* p,
                                                             const unsigned char* end,
@@ -20,13 +27,12 @@ template <class Keep, class ReadCharacter>
     int consumed = 0;
     int produced = 0;
     for (;;) {
-        const unsigned char* const character = p + consumed;
-        unsigned codePoint = 0;
-        const int length = readCharacter(character, end, &codePoint);
-        if (length == 0) break;
-        if (!WriteReadCodePoint(encoding, *context.table, codePoint, out, &produced))
-            Keep::Keep(character, length, out, &produced);
-        consumed += length;
+        const unsigned char* const at = p + consumed;
+        const InputCharacter character = readCharacter(at, end);
+        if (character.length == 0) break;
+        if (!WriteReadCodePoint(encoding, *context.table, character.codePoint, out, &produced))
+            Keep::Keep(at, character.length, out, &produced);
+        consumed += character.length;
     }
     return {consumed, produced};
 }

@@ -41,22 +41,20 @@ int UnitAt(const unsigned char* p, const unsigned char* end) {
     return ParseHex(p + 2, kUnitDigits, false);
 }
 
-// The input length of the character at p, one unit or a surrogate pair of the same form, and
-// its code point; 0 when p holds none.
+// The character at p, one unit or a surrogate pair of the same form; of length 0 when p holds
+// none.
 template <class Form>
-int ReadCharacter(const unsigned char* p, const unsigned char* end, unsigned* codePoint) {
+InputCharacter ReadCharacter(const unsigned char* p, const unsigned char* end) {
+    constexpr InputCharacter kNone{0, 0};
     const int unit = UnitAt<Form>(p, end);
-    if (unit < kFirstReadUnit || IsLowSurrogate(unit)) return 0;
-    if (!IsHighSurrogate(unit)) {
-        *codePoint = static_cast<unsigned>(unit);
-        return kUEscapeBytes;
-    }
+    if (unit < kFirstReadUnit || IsLowSurrogate(unit)) return kNone;
+    if (!IsHighSurrogate(unit)) return {kUEscapeBytes, static_cast<unsigned>(unit)};
     const int low = UnitAt<Form>(p + kUEscapeBytes, end);
-    if (!IsLowSurrogate(low)) return 0;
-    *codePoint =
+    if (!IsLowSurrogate(low)) return kNone;
+    return {
+        2 * kUEscapeBytes,
         kFirstSupplementary + (static_cast<unsigned>(unit - kFirstHighSurrogate) << kSurrogateBits |
-                               static_cast<unsigned>(low - kFirstLowSurrogate));
-    return 2 * kUEscapeBytes;
+                               static_cast<unsigned>(low - kFirstLowSurrogate))};
 }
 
 template <class Form>
@@ -64,9 +62,7 @@ ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned 
                      const DecodeContext& context) {
     return ReadCodePointRun<typename Form::Escape>(
         p, end, out, context,
-        [](const unsigned char* at, const unsigned char* e, unsigned* codePoint) {
-            return ReadCharacter<Form>(at, e, codePoint);
-        });
+        [](const unsigned char* at, const unsigned char* e) { return ReadCharacter<Form>(at, e); });
 }
 
 }  // namespace
