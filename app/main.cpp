@@ -8,6 +8,7 @@
 
 #include "app/marovane_app.h"
 #include "platform/framework/win_main.h"
+#include "platform/system/usage_error.h"
 #include "platform/terminal/terminal.h"
 #include "res/license.h"
 #include "res/version.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr char kProgram[] = "marovane";
-constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
     "Usage: marovane [--pause MS] [FILE]\n"
@@ -35,7 +35,7 @@ constexpr char kUsage[] =
     "terminal could not be used, 2 for bad usage or without a terminal.\n"
     "For batch work without a terminal, use marovane-conv.\n";
 
-enum LongOnly { kPause = 256 };
+enum LongOnly { kPause = kFirstLongOnlyOption };
 
 const option kOptions[] = {
     {"pause", required_argument, nullptr, kPause},
@@ -43,17 +43,6 @@ const option kOptions[] = {
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
-
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, message.c_str(), kProgram);
-    return kExitUsage;
-}
-
-// The option getopt_long could not take: a short one by its letter, a long one as written.
-std::string BadOption(char** argv) {
-    if (optopt > 0 && optopt < kPause) return std::string("-") + static_cast<char>(optopt);
-    return argv[optind - 1];
-}
 
 }  // namespace
 
@@ -71,18 +60,16 @@ int main(int argc, char** argv) {
             case kPause: {
                 std::string error;
                 if (!ParseNumberOption(kPauseOption, optarg, &theApp.m_nPauseMs, &error))
-                    return UsageError(error);
+                    return UsageError(kProgram, error);
                 break;
             }
-            case ':':
-                return UsageError(std::string("option '") + argv[optind - 1] + "' needs a value");
             default:
-                return UsageError("unknown option '" + BadOption(argv) + "'");
+                return UsageError(kProgram, RefusedOption(c, argv));
         }
     }
     if (argc - optind > 1)
-        return UsageError(std::string("one FILE at most: '") + argv[optind + 1] +
-                          "' is one too many");
+        return UsageError(
+            kProgram, std::string("one FILE at most: '") + argv[optind + 1] + "' is one too many");
     if (!terminal::IsInteractive()) {
         std::fprintf(stderr,
                      "%s: this is a window program and needs a terminal.\n"

@@ -27,6 +27,7 @@
 #include "keywords/keyword_run.h"
 #include "platform/system/file_io.h"
 #include "platform/system/sleep.h"
+#include "platform/system/usage_error.h"
 #include "res/license.h"
 #include "res/version.h"
 #include "run/batch_engine.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr char kProgram[] = "marovane-conv";
 constexpr char kVersion[] = "marovane-conv " MAROVANE_VERSION_TEXT "\n";
 constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 constexpr char kStandardStream[] = "-";
 constexpr char kStandardInput[] = "standard input";
 constexpr char kStandardOutput[] = "standard output";
@@ -456,11 +456,6 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
     return allRead ? 0 : kExitFailed;
 }
 
-int UsageError(const std::string& error) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, error.c_str(), kProgram);
-    return kExitUsage;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -474,12 +469,12 @@ int main(int argc, char** argv) {
         case ParseResult::kVersion:
             return PrintInformation(kVersion, kLicenseNotice);
         case ParseResult::kUsageError:
-            return UsageError(error);
+            return UsageError(kProgram, error);
         case ParseResult::kRun:
             break;
     }
     if (options.logs.empty()) {
-        if (isatty(STDIN_FILENO)) return UsageError("no LOG given");
+        if (isatty(STDIN_FILENO)) return UsageError(kProgram, "no LOG given");
         options.logs.emplace_back(kStandardStream);
     }
     const CodeTableOwner table = LoadTable(options.codeTable);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/system/usage_error.h"
 #include "run/number_option.h"
 
 const char kConvUsage[] =
@@ -84,7 +85,15 @@ const char kConvUsage[] =
 
 namespace {
 
-enum LongOnly { kHtmlOnly = 256, kEucKana, kCodeTable, kPause, kKeywordNames, kKeywordsFrom, kTop };
+enum LongOnly {
+    kHtmlOnly = kFirstLongOnlyOption,
+    kEucKana,
+    kCodeTable,
+    kPause,
+    kKeywordNames,
+    kKeywordsFrom,
+    kTop
+};
 
 // Takes the file name an option was given; an empty one names no file.
 bool TakeFileName(const char* option, const char* text, std::string* name, std::string* error) {
@@ -121,13 +130,6 @@ const option kLongOptions[] = {
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
-
-// The option getopt_long just refused: a short one by its letter, which may stand inside a
-// cluster ("-xq"), a long one as written.
-std::string OptionName(char** argv) {
-    if (optopt != 0 && optopt < kHtmlOnly) return std::string("-") + static_cast<char>(optopt);
-    return argv[optind - 1];
-}
 
 bool ParseKeywordUnit(const char* text, KeywordUnit* unit) {
     if (text == nullptr || std::strcmp(text, "phrases") == 0) {
@@ -291,11 +293,8 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
                 return ParseResult::kHelp;
             case 'V':
                 return ParseResult::kVersion;
-            case ':':
-                *error = "option '" + OptionName(argv) + "' needs a value";
-                return ParseResult::kUsageError;
             default:
-                *error = "unknown option '" + OptionName(argv) + "'";
+                *error = RefusedOption(c, argv);
                 return ParseResult::kUsageError;
         }
     }

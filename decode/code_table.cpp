@@ -39,12 +39,12 @@ uint16_t ParseResult(const unsigned char* p, unsigned topBits) {
     return static_cast<uint16_t>(high << 8 | low);
 }
 
-int WriteResult(uint16_t result, unsigned char* out, int* produced) {
-    if (!IsPair(result)) return 0;
+bool WriteResult(uint16_t result, unsigned char* out, int* produced) {
+    if (!IsPair(result)) return false;
     out[*produced] = static_cast<unsigned char>(result >> 8);
     out[*produced + 1] = static_cast<unsigned char>(result & 0xFF);
     *produced += 2;
-    return 1;
+    return true;
 }
 
 int KeyOf(unsigned char high, unsigned char low) { return high << 8 | low; }
@@ -61,15 +61,15 @@ uint32_t Utf8Result(int codePoint) {
 }
 
 // Written through a local pointer: a byte store could alias *produced and force a reload.
-int WriteUtf8Result(uint32_t result, unsigned char* out, int* produced) {
+bool WriteUtf8Result(uint32_t result, unsigned char* out, int* produced) {
     const auto length = static_cast<int>(result >> kUtf8CountShift);
-    if (length == 0) return 0;
+    if (length == 0) return false;
     unsigned char* to = out + *produced;
     to[0] = static_cast<unsigned char>(result >> 16);
     if (length > 1) to[1] = static_cast<unsigned char>(result >> 8);
     if (length > 2) to[2] = static_cast<unsigned char>(result);
     *produced += length;
-    return 1;
+    return true;
 }
 
 // Adds one record's results under each of its keys that no record before it took.
@@ -100,27 +100,27 @@ int IndexCodeTable(const unsigned char* image, size_t size, CodeTable* table) {
 
 void ClearCodeTable(CodeTable* table) { std::memset(table, 0, sizeof *table); }
 
-int UnicodeToEuc(const CodeTable& table, unsigned char high, unsigned char low, unsigned char* out,
-                 int* produced) {
+bool UnicodeToEuc(const CodeTable& table, unsigned char high, unsigned char low, unsigned char* out,
+                  int* produced) {
     return WriteResult(table.unicodeToEuc[KeyOf(high, low)], out, produced);
 }
 
-int UnicodeToSjis(const CodeTable& table, unsigned char high, unsigned char low, unsigned char* out,
-                  int* produced) {
+bool UnicodeToSjis(const CodeTable& table, unsigned char high, unsigned char low,
+                   unsigned char* out, int* produced) {
     return WriteResult(table.unicodeToSjis[KeyOf(high, low)], out, produced);
 }
 
-int JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
-              int* produced) {
+bool JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
+               int* produced) {
     return WriteResult(table.jisToSjis[KeyOf(row, cell)], out, produced);
 }
 
-int JisToUtf8(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
-              int* produced) {
+bool JisToUtf8(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
+               int* produced) {
     return WriteUtf8Result(table.jisToUtf8[KeyOf(row, cell)], out, produced);
 }
 
-int SjisToUtf8(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
-               int* produced) {
+bool SjisToUtf8(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
+                int* produced) {
     return WriteUtf8Result(table.sjisToUtf8[KeyOf(lead, trail)], out, produced);
 }

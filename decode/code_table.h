@@ -39,29 +39,29 @@ int IndexCodeTable(const unsigned char* image, size_t size, CodeTable* table);
 void ClearCodeTable(CodeTable* table);
 
 // Each lookup writes the two bytes of the character at out + *produced, adds 2 to *produced
-// and returns 1; when the table does not hold the character (or its result column is not
-// hex) it writes nothing and returns 0.
-int UnicodeToEuc(const CodeTable& table, unsigned char high, unsigned char low, unsigned char* out,
-                 int* produced);
-int UnicodeToSjis(const CodeTable& table, unsigned char high, unsigned char low, unsigned char* out,
+// and returns true; when the table does not hold the character (or its result column is not
+// hex) it writes nothing and returns false.
+bool UnicodeToEuc(const CodeTable& table, unsigned char high, unsigned char low, unsigned char* out,
                   int* produced);
-int JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
-              int* produced);
+bool UnicodeToSjis(const CodeTable& table, unsigned char high, unsigned char low,
+                   unsigned char* out, int* produced);
+bool JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
+               int* produced);
 
-// 1 when the table holds the character of this JIS code (row and cell in their 7-bit form), or
-// of this Shift_JIS code, else 0: the Shift_JIS and EUC-JP outputs write only such characters.
+// True when the table holds the character of this JIS code (row and cell in their 7-bit form),
+// or of this Shift_JIS code: the Shift_JIS and EUC-JP outputs write only such characters.
 // Inline, as they ask for every pair they write. They read results that every record of a
 // loaded table has: a Shift_JIS code, and a UTF-8 form of its checked code point.
-inline int HoldsJis(const CodeTable& table, unsigned char row, unsigned char cell) {
+inline bool HoldsJis(const CodeTable& table, unsigned char row, unsigned char cell) {
     return table.jisToSjis[row << 8 | cell] > 0xFF;  // a pair: absent values have a zero byte
 }
-inline int HoldsSjis(const CodeTable& table, unsigned char lead, unsigned char trail) {
+inline bool HoldsSjis(const CodeTable& table, unsigned char lead, unsigned char trail) {
     return (table.sjisToUtf8[lead << 8 | trail] >> CodeTable::kUtf8CountShift) != 0;
 }
 
 // The UTF-8 bytes of the character's code point, by its JIS code (row and cell in their 7-bit
 // form) or by its Shift_JIS code; written and counted as the lookups above write theirs.
-int JisToUtf8(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
-              int* produced);
-int SjisToUtf8(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
+bool JisToUtf8(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
                int* produced);
+bool SjisToUtf8(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
+                int* produced);

@@ -33,13 +33,11 @@ bool IsSoundRecord(const unsigned char* record) {
 
 }  // namespace
 
-int CheckCodeTable(const unsigned char* image, size_t size, int* badRecord) {
+CodeTableCheck CheckCodeTable(const unsigned char* image, size_t size) {
     const size_t records = size / kCodeTableRecordSize;
     for (size_t r = 0; r < kCodeTableRecords; ++r) {
-        if (r >= records || !IsSoundRecord(image + r * kCodeTableRecordSize)) {
-            *badRecord = static_cast<int>(r) + 1;
-            return 0;
-        }
+        if (r >= records || !IsSoundRecord(image + r * kCodeTableRecordSize))
+            return {false, static_cast<int>(r) + 1};
     }
-    return 1;
+    return {true, 0};
 }

@@ -8,6 +8,9 @@
 // beyond ASCII (0080 and up) that is not a surrogate nor a character that changes how text is
 // shown (ChangesHowTextIsShown), a JIS code whose two bytes lie in 21-7E, and
 // a Shift_JIS code with a lead in 81-9F or E0-FC and a trail in 40-7E or 80-FC. What follows the
-// last record is not read. Returns 1 when the table is sound; otherwise 0, with the 1-based
-// number of the first bad (or missing) record in *badRecord.
-int CheckCodeTable(const unsigned char* image, size_t size, int* badRecord);
+// last record is not read.
+struct CodeTableCheck {
+    bool sound;
+    int badRecord;  // when not sound: the 1-based number of the first bad (or missing) record
+};
+CodeTableCheck CheckCodeTable(const unsigned char* image, size_t size);

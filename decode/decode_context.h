@@ -25,7 +25,7 @@ struct DecodeContext {
 
     // Set by the EUC-JP reader when the katakana rule is on and it has read a JIS X 0208 pair;
     // cleared by the caller after each record.
-    int bKanjiSeen = 0;
+    bool kanjiSeen = false;
 };
 
 // Whether a backslash starts an escape: "\xHH" or JSON's "\uXXXX".

@@ -37,7 +37,7 @@ constexpr ReservedMap kReservedMap = BuildReservedMap();
 
 }  // namespace
 
-int IsReservedEscape(unsigned char first, unsigned char second) {
-    if (first < '0' || first > '9') return 0;
-    return kReservedMap[first - '0'][second] ? 1 : 0;
+bool IsReservedEscape(unsigned char first, unsigned char second) {
+    if (first < '0' || first > '9') return false;
+    return kReservedMap[first - '0'][second];
 }

@@ -117,6 +117,18 @@ inline bool IsRawRun(const unsigned char* p, const unsigned char* end) {
     return p != end && *p >= kFirstRawByte;
 }
 
-// 1 when the two digits name one of the 28 reserved ASCII characters, else 0. The first digit
-// is compared exactly; the second may be lower case only in the rows that allow it.
-int IsReservedEscape(unsigned char first, unsigned char second);
+// Calls read with the form of the run at p, told by its first byte (a backslash, a byte 80-FF,
+// else "%"), and returns what it returns: read(HexEscape{}), read(RawByte{}) or
+// read(PercentEscape{}). The form is chosen once a run, so the reading of its bytes is
+// compiled for each form.
+template <class Read>
+[[gnu::always_inline]] inline auto ReadInItsForm(const unsigned char* p, const unsigned char* end,
+                                                 Read read) {
+    if (IsHexEscapeRun(p, end)) return read(HexEscape{});
+    if (IsRawRun(p, end)) return read(RawByte{});
+    return read(PercentEscape{});
+}
+
+// True when the two digits name one of the 28 reserved ASCII characters. The first digit is
+// compared exactly; the second may be lower case only in the rows that allow it.
+bool IsReservedEscape(unsigned char first, unsigned char second);

@@ -15,25 +15,30 @@ constexpr int kEscapedBackslashBytes = 2;  // "\\", a backslash as web servers l
 // At a lead C2-DF a run reads as two-byte UTF-8 and as EUC-JP alike. The reading that takes
 // more of it wins; on a tie (two bytes alone are a character either way) EUC-JP, the reading
 // the readers' order always gave, stands. A lead C2-DF is no Shift_JIS lead.
-int ReadTwoByteLeadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                       DecodeContext* context, ReaderResult* result) {
+ReaderResult ReadTwoByteLeadRun(const unsigned char* p, const unsigned char* end,
+                                unsigned char* out, DecodeContext* context) {
     const int utf8Length = MeasureUtf8Run(p, end);
-    const int kanjiSeen = context->bKanjiSeen;
-    if (ReadEucRun(p, end, out, context, result) && result->consumed >= utf8Length) return 1;
-    if (utf8Length == 0) return 0;
-    context->bKanjiSeen = kanjiSeen;  // the EUC-JP reading is dropped, and what it saw with it
-    return ReadUtf8Run(p, end, out, context, result);
+    const bool kanjiSeen = context->kanjiSeen;
+    const ReaderResult euc = ReadEucRun(p, end, out, context);
+    if (euc.consumed >= utf8Length) return euc;  // also when neither reading takes anything
+    context->kanjiSeen = kanjiSeen;  // the EUC-JP reading is dropped, and what it saw with it
+    return ReadUtf8Run(p, end, out, context);
 }
 
 // A run of escapes whose first names the byte `lead` (-1 for none), through the readers in
 // their fixed order: UTF-8 for a lead E0 and up, then EUC-JP, then Shift_JIS.
-[[gnu::always_inline]] inline int ReadEscapeRun(int lead, const unsigned char* p,
-                                                const unsigned char* end, unsigned char* out,
-                                                DecodeContext* context, ReaderResult* result) {
-    if (lead < 0x80) return 0;  // no reader takes an ASCII byte first
-    if (ProbeUtf8Run(p, end) && ReadUtf8Run(p, end, out, context, result)) return 1;
-    if (IsTwoByteUtf8Lead(lead)) return ReadTwoByteLeadRun(p, end, out, context, result);
-    return ReadEucRun(p, end, out, context, result) || ReadSjisRun(p, end, out, context, result);
+[[gnu::always_inline]] inline ReaderResult ReadEscapeRun(int lead, const unsigned char* p,
+                                                         const unsigned char* end,
+                                                         unsigned char* out,
+                                                         DecodeContext* context) {
+    if (lead < 0x80) return {0, 0};  // no reader takes an ASCII byte first
+    if (ProbeUtf8Run(p, end)) {
+        if (const ReaderResult utf8 = ReadUtf8Run(p, end, out, context); Accepted(utf8))
+            return utf8;
+    }
+    if (IsTwoByteUtf8Lead(lead)) return ReadTwoByteLeadRun(p, end, out, context);
+    if (const ReaderResult euc = ReadEucRun(p, end, out, context); Accepted(euc)) return euc;
+    return ReadSjisRun(p, end, out, context);
 }
 
 // Whether the escapes that follow one another from p ("%E6%2597%A5") hold a doubled one, which
@@ -50,46 +55,56 @@ int ReadTwoByteLeadRun(const unsigned char* p, const unsigned char* end, unsigne
     return false;
 }
 
-[[gnu::always_inline]] inline int DecodePercentEscape(const unsigned char* p,
-                                                      const unsigned char* end, unsigned char* out,
-                                                      DecodeContext* context,
-                                                      ReaderResult* result) {
-    if (context->readDoubledEscapes && RunHoldsDoubledEscape(p, end, context->readUEscapes))
-        return kDoubledEscape;
-    if (end - p >= kEscapeBytes && IsReservedEscape(p[1], p[2])) {
-        out[0] = static_cast<unsigned char>(EscapeByte(p, end));
-        *result = {kEscapeBytes, 1};
-        return 1;
-    }
-    if (context->readUEscapes && ProbeUEscapeRun(p, end))
-        return ReadUEscapeRun(p, end, out, context, result);
-    return ReadEscapeRun(EscapeByte(p, end), p, end, out, context, result);
+EscapeResult Decoded(ReaderResult taken) { return {EscapeOutcome::kDecoded, taken}; }
+
+EscapeResult KeepAsWritten(const unsigned char* p, int length, unsigned char* out) {
+    for (int k = 0; k < length; ++k) out[k] = p[k];
+    return {EscapeOutcome::kNone, {length, length}};
 }
 
-int KeepAsWritten(const unsigned char* p, int length, unsigned char* out, ReaderResult* result) {
-    for (int k = 0; k < length; ++k) out[k] = p[k];
-    *result = {length, length};
-    return 0;
+[[gnu::always_inline]] inline EscapeResult DecodePercentEscape(const unsigned char* p,
+                                                               const unsigned char* end,
+                                                               unsigned char* out,
+                                                               DecodeContext* context) {
+    if (context->readDoubledEscapes && RunHoldsDoubledEscape(p, end, context->readUEscapes))
+        return {EscapeOutcome::kDoubled, {0, 0}};
+    if (end - p >= kEscapeBytes && IsReservedEscape(p[1], p[2])) {
+        out[0] = static_cast<unsigned char>(EscapeByte(p, end));
+        return Decoded({kEscapeBytes, 1});
+    }
+    if (context->readUEscapes && ProbeUEscapeRun(p, end)) {
+        if (const ReaderResult u = ReadUEscapeRun(p, end, out, context); Accepted(u))
+            return Decoded(u);
+    } else if (const ReaderResult run = ReadEscapeRun(EscapeByte(p, end), p, end, out, context);
+               Accepted(run)) {
+        return Decoded(run);
+    }
+    return KeepAsWritten(p, 1, out);
+}
+
+[[gnu::always_inline]] inline EscapeResult DecodeBackslashEscape(const unsigned char* p,
+                                                                 const unsigned char* end,
+                                                                 unsigned char* out,
+                                                                 DecodeContext* context) {
+    if (end - p >= kEscapedBackslashBytes && p[1] == '\\')
+        return KeepAsWritten(p, kEscapedBackslashBytes, out);
+    if (context->readJsonEscapes && ProbeJsonEscapeRun(p, end)) {
+        if (const ReaderResult u = ReadJsonEscapeRun(p, end, out, context); Accepted(u))
+            return Decoded(u);
+    }
+    if (context->readHexEscapes) {
+        const ReaderResult run = ReadEscapeRun(HexEscapeByte(p, end), p, end, out, context);
+        if (Accepted(run)) return Decoded(run);
+    }
+    return KeepAsWritten(p, 1, out);
 }
 
 }  // namespace
 
-int DecodeEscape(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                 DecodeContext* context, ReaderResult* result) {
-    if (PercentEscape::IsIntroducer(*p)) {
-        if (const int decoded = DecodePercentEscape(p, end, out, context, result)) return decoded;
-    } else if (HexEscape::IsIntroducer(*p)) {
-        if (end - p >= kEscapedBackslashBytes && p[1] == '\\')
-            return KeepAsWritten(p, kEscapedBackslashBytes, out, result);
-        if (context->readJsonEscapes && ProbeJsonEscapeRun(p, end) &&
-            ReadJsonEscapeRun(p, end, out, context, result))
-            return 1;
-        if (context->readHexEscapes &&
-            ReadEscapeRun(HexEscapeByte(p, end), p, end, out, context, result))
-            return 1;
-    } else {
-        ReadRawRun(p, end, out, context, result);
-        return 0;  // raw bytes are no escape: a "+" after them follows the ordinary rule
-    }
-    return KeepAsWritten(p, 1, out, result);
+EscapeResult DecodeEscape(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                          DecodeContext* context) {
+    if (PercentEscape::IsIntroducer(*p)) return DecodePercentEscape(p, end, out, context);
+    if (HexEscape::IsIntroducer(*p)) return DecodeBackslashEscape(p, end, out, context);
+    // Raw bytes are no escape: a "+" after them follows the ordinary rule.
+    return {EscapeOutcome::kNone, ReadRawRun(p, end, out, context)};
 }

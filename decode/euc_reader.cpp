@@ -14,7 +14,7 @@ bool IsKanjiPair(int b1, int b2) {
 }
 
 bool IsKanaPair(const DecodeContext& context, int b1, int b2) {
-    return context.bKanjiSeen && b1 == kEucKanaLead && InRange(b2, kFirstKana, kLastKana);
+    return context.kanjiSeen && b1 == kEucKanaLead && InRange(b2, kFirstKana, kLastKana);
 }
 
 // A kanji pair through the encoding, or kept as its form keeps input when the encoding cannot
@@ -30,34 +30,32 @@ template <class Escape>
 }
 
 template <class Escape>
-int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-            DecodeContext* context, ReaderResult* result) {
+ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                     DecodeContext* context) {
     constexpr int kPairBytes = 2 * Escape::kLength;
-    result->consumed = 0;
-    result->produced = 0;
+    ReaderResult result{0, 0};
     for (int s = 0;; s += kPairBytes) {
         const int b1 = Escape::Byte(p + s, end);
         if (b1 < 0x80) break;
         const int b2 = Escape::Byte(p + s + Escape::kLength, end);
         if (b2 < 0x80) break;
         if (IsKanjiPair(b1, b2)) {
-            if (context->eucKana) context->bKanjiSeen = 1;
-            WriteKanji<Escape>(p + s, kPairBytes, b1, b2, out, *context, &result->produced);
+            if (context->eucKana) context->kanjiSeen = true;
+            WriteKanji<Escape>(p + s, kPairBytes, b1, b2, out, *context, &result.produced);
         } else if (IsKanaPair(*context, b1, b2)) {
-            context->encoding->writeKana(static_cast<unsigned char>(b2), out, &result->produced);
+            context->encoding->writeKana(static_cast<unsigned char>(b2), out, &result.produced);
         } else {
             break;
         }
-        result->consumed = s + kPairBytes;
+        result.consumed = s + kPairBytes;
     }
-    return result->consumed > 0;
+    return result;
 }
 
 }  // namespace
 
-int ReadEucRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-               DecodeContext* context, ReaderResult* result) {
-    if (IsHexEscapeRun(p, end)) return ReadRun<HexEscape>(p, end, out, context, result);
-    if (IsRawRun(p, end)) return ReadRun<RawByte>(p, end, out, context, result);
-    return ReadRun<PercentEscape>(p, end, out, context, result);
+ReaderResult ReadEucRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                        DecodeContext* context) {
+    return ReadInItsForm(p, end,
+                         [&](auto form) { return ReadRun<decltype(form)>(p, end, out, context); });
 }

@@ -7,7 +7,6 @@
 // introducer at p, before `end`, and writes each character in the output encoding, or as its
 // input bytes when the encoding cannot write it (every encoding needs the code table to hold
 // it). With the katakana rule on, a pair 8E A1-DF that follows a kanji pair of the same record
-// is a half-width katakana. Returns 1 when at least one pair was accepted, else 0 with nothing
-// written.
-int ReadEucRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-               DecodeContext* context, ReaderResult* result);
+// is a half-width katakana. Accepted when at least one pair was; otherwise nothing is written.
+ReaderResult ReadEucRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                        DecodeContext* context);

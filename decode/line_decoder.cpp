@@ -108,16 +108,15 @@ int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned cha
             ++p;
             continue;
         }
-        ReaderResult taken{};
-        const int decoded = DecodeEscape(p, end, o, context, &taken);
-        if (decoded == kDoubledEscape) {
+        const EscapeResult escape = DecodeEscape(p, end, o, context);
+        if (escape.outcome == EscapeOutcome::kDoubled) {
             recordEnd = ReadRestUndone(&p, &end, context, &value);
             continue;
         }
-        p += taken.consumed;
-        o += taken.produced;
+        p += escape.taken.consumed;
+        o += escape.taken.produced;
         // A "+" right after a decoded escape is a space, inside a value or not.
-        if (decoded == 1 && p != end && *p == '+') {
+        if (escape.outcome == EscapeOutcome::kDecoded && p != end && *p == '+') {
             *o++ = ' ';
             ++p;
         }

@@ -38,10 +38,11 @@ constexpr bool EveryTwinInItsRange() {
 }
 static_assert(EveryTwinInItsRange(), "MayHaveTwin must cover every twin");
 
-using UnicodeLookup = int (*)(const CodeTable&, unsigned char, unsigned char, unsigned char*, int*);
+using UnicodeLookup = bool (*)(const CodeTable&, unsigned char, unsigned char, unsigned char*,
+                               int*);
 
 template <UnicodeLookup lookUp>
-int LookUp(const CodeTable& table, unsigned codePoint, unsigned char* out, int* produced) {
+bool LookUp(const CodeTable& table, unsigned codePoint, unsigned char* out, int* produced) {
     const auto high = static_cast<unsigned char>(codePoint >> 8);
     const auto low = static_cast<unsigned char>(codePoint & 0xFF);
     return lookUp(table, high, low, out, produced);
@@ -50,52 +51,52 @@ int LookUp(const CodeTable& table, unsigned codePoint, unsigned char* out, int* 
 // The few code points that may have a twin: looked up as they are, then through the twin.
 // Kept out of line so that the common path below is a plain jump to the lookup.
 template <UnicodeLookup lookUp>
-[[gnu::noinline]] int LookUpOrTwin(const CodeTable& table, unsigned codePoint, unsigned char* out,
-                                   int* produced) {
-    if (LookUp<lookUp>(table, codePoint, out, produced)) return 1;
+[[gnu::noinline]] bool LookUpOrTwin(const CodeTable& table, unsigned codePoint, unsigned char* out,
+                                    int* produced) {
+    if (LookUp<lookUp>(table, codePoint, out, produced)) return true;
     for (const JisTwin& twin : kJisTwins)
         if (twin.from == codePoint) return LookUp<lookUp>(table, twin.to, out, produced);
-    return 0;
+    return false;
 }
 
 // A code point through one of the table's Unicode lookups, or through its JIS twin.
 template <UnicodeLookup lookUp>
-int LookUpWithTwin(const CodeTable& table, unsigned codePoint, unsigned char* out, int* produced) {
-    if (codePoint > kLastTableCodePoint) return 0;
+bool LookUpWithTwin(const CodeTable& table, unsigned codePoint, unsigned char* out, int* produced) {
+    if (codePoint > kLastTableCodePoint) return false;
     if (MayHaveTwin(codePoint)) return LookUpOrTwin<lookUp>(table, codePoint, out, produced);
     return LookUp<lookUp>(table, codePoint, out, produced);
 }
 
 namespace shift_jis {
 
-int WriteSjis(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
-              int* produced) {
-    if (!HoldsSjis(table, lead, trail)) return 0;
+bool WriteSjis(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
+               int* produced) {
+    if (!HoldsSjis(table, lead, trail)) return false;
     Put(out, produced, lead);
     Put(out, produced, trail);
-    return 1;
+    return true;
 }
 
-int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
+bool WriteKana(unsigned char kana, unsigned char* out, int* produced) {
     Put(out, produced, kana);
-    return 1;
+    return true;
 }
 
 }  // namespace shift_jis
 
 namespace euc_jp {
 
-int WriteJis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
-             int* produced) {
-    if (!HoldsJis(table, row, cell)) return 0;
+bool WriteJis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
+              int* produced) {
+    if (!HoldsJis(table, row, cell)) return false;
     Put(out, produced, row | kEucTopBits);
     Put(out, produced, cell | kEucTopBits);
-    return 1;
+    return true;
 }
 
-int WriteSjis(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
-              int* produced) {
-    if (lead > kLastSjisLeadWithEucForm) return 0;
+bool WriteSjis(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
+               int* produced) {
+    if (lead > kLastSjisLeadWithEucForm) return false;
     unsigned char euc[2];
     SjisToEuc(lead, trail, euc);
     const auto row = static_cast<unsigned char>(euc[0] & ~kEucTopBits);
@@ -103,26 +104,26 @@ int WriteSjis(const CodeTable& table, unsigned char lead, unsigned char trail, u
     return WriteJis(table, row, cell, out, produced);
 }
 
-int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
+bool WriteKana(unsigned char kana, unsigned char* out, int* produced) {
     Put(out, produced, kEucKanaLead);
     Put(out, produced, kana);
-    return 1;
+    return true;
 }
 
 }  // namespace euc_jp
 
 namespace utf8 {
 
-int WriteCodePoint(const CodeTable&, unsigned codePoint, unsigned char* out, int* produced) {
+bool WriteCodePoint(const CodeTable&, unsigned codePoint, unsigned char* out, int* produced) {
     const int length = EncodeUtf8(codePoint, out + *produced);
     *produced += length;
     return length > 0;
 }
 
-int WriteKana(unsigned char kana, unsigned char* out, int* produced) {
+bool WriteKana(unsigned char kana, unsigned char* out, int* produced) {
     const int length = EncodeUtf8(kFirstKanaCodePoint + (kana - kFirstKana), out + *produced);
     *produced += length;
-    return 1;
+    return true;
 }
 
 }  // namespace utf8

@@ -12,42 +12,32 @@ enum class Encoding { kShiftJis, kEucJp, kUtf8 };
 // encoding chosen for the run says how it is written, through the code table where it must.
 //
 // Every writer puts the character's bytes at out + *produced, adds their count to *produced
-// and returns 1; when the encoding has no form for the character it writes nothing and
-// returns 0, and the reader keeps the input as it stands. A pair of JIS X 0208 bytes has a
+// and returns true; when the encoding has no form for the character it writes nothing and
+// returns false, and the reader keeps the input as it stands. A pair of JIS X 0208 bytes has a
 // form only when the code table holds its character, whatever the encoding, so that the
 // output is always text of its encoding.
 struct OutputEncoding {
     Encoding encoding;
     // A Unicode scalar value, U+0001 to U+10FFFF.
-    int (*writeCodePoint)(const CodeTable& table, unsigned codePoint, unsigned char* out,
-                          int* produced);
+    bool (*writeCodePoint)(const CodeTable& table, unsigned codePoint, unsigned char* out,
+                           int* produced);
     // A JIS X 0208 character; row and cell in their 7-bit form (0x21-0x7E).
-    int (*writeJis)(const CodeTable& table, unsigned char row, unsigned char cell,
-                    unsigned char* out, int* produced);
-    // A Shift_JIS pair: lead 81-9F or E0-FC, trail 40-7E or 80-FC.
-    int (*writeSjis)(const CodeTable& table, unsigned char lead, unsigned char trail,
+    bool (*writeJis)(const CodeTable& table, unsigned char row, unsigned char cell,
                      unsigned char* out, int* produced);
+    // A Shift_JIS pair: lead 81-9F or E0-FC, trail 40-7E or 80-FC.
+    bool (*writeSjis)(const CodeTable& table, unsigned char lead, unsigned char trail,
+                      unsigned char* out, int* produced);
     // A half-width katakana by its single-byte code, A1-DF.
-    int (*writeKana)(unsigned char kana, unsigned char* out, int* produced);
+    bool (*writeKana)(unsigned char kana, unsigned char* out, int* produced);
 };
 
 // Writes a code point that a reader read, as writeCodePoint does, unless it would change how
 // the line is shown: then, as when the encoding has no form for it, writes nothing and
-// returns 0, and the reader keeps its input.
-inline int WriteReadCodePoint(const OutputEncoding& encoding, const CodeTable& table,
-                              unsigned codePoint, unsigned char* out, int* produced) {
+// returns false, and the reader keeps its input.
+inline bool WriteReadCodePoint(const OutputEncoding& encoding, const CodeTable& table,
+                               unsigned codePoint, unsigned char* out, int* produced) {
     return !ChangesHowTextIsShown(codePoint) &&
            encoding.writeCodePoint(table, codePoint, out, produced);
-}
-
-// Writes a code point the reader read from `length` input bytes at `input`, or keeps those
-// bytes as they stand when WriteReadCodePoint does not write it.
-inline void WriteCodePointOrKeep(const OutputEncoding& encoding, const CodeTable& table,
-                                 unsigned codePoint, const unsigned char* input, int length,
-                                 unsigned char* out, int* produced) {
-    if (WriteReadCodePoint(encoding, table, codePoint, out, produced)) return;
-    for (int k = 0; k < length; ++k) out[*produced + k] = input[k];
-    *produced += length;
 }
 
 extern const OutputEncoding kShiftJisOutput;

@@ -14,13 +14,15 @@ const unsigned char* EndOfRawBytes(const unsigned char* p, const unsigned char* 
 
 }  // namespace
 
-void ReadRawRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                DecodeContext* context, ReaderResult* result) {
+ReaderResult ReadRawRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                        DecodeContext* context) {
     const unsigned char* const rawEnd = EndOfRawBytes(p, end);
     // The UTF-8 reading writes as it goes; where it stops short, the next reading overwrites it.
-    if (ReadUtf8Run(p, rawEnd, out, context, result) && p + result->consumed == rawEnd) return;
-    if (ReadEucRun(p, end, out, context, result) || ReadSjisRun(p, end, out, context, result))
-        return;
-    *result = {RawByte::kLength, 0};
-    WriteEscapes(p, RawByte::kLength, out, &result->produced);
+    const ReaderResult utf8 = ReadUtf8Run(p, rawEnd, out, context);
+    if (Accepted(utf8) && p + utf8.consumed == rawEnd) return utf8;
+    if (const ReaderResult euc = ReadEucRun(p, end, out, context); Accepted(euc)) return euc;
+    if (const ReaderResult sjis = ReadSjisRun(p, end, out, context); Accepted(sjis)) return sjis;
+    ReaderResult escaped{RawByte::kLength, 0};
+    WriteEscapes(p, RawByte::kLength, out, &escaped.produced);
+    return escaped;
 }

@@ -11,6 +11,6 @@
 // What cannot be written as a character of the output (a byte that no reader takes, a
 // character the encoding lacks, one that changes how the line is shown) is written as the
 // escapes of its bytes, so that the output is always text of its encoding. Takes at least one
-// byte; the bytes taken and written are set in *result.
-void ReadRawRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                DecodeContext* context, ReaderResult* result);
+// byte.
+ReaderResult ReadRawRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                        DecodeContext* context);

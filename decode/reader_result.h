@@ -6,3 +6,6 @@ struct ReaderResult {
     int consumed;
     int produced;
 };
+
+// Whether a reader accepted its input: it took at least one character.
+constexpr bool Accepted(ReaderResult result) { return result.consumed > 0; }

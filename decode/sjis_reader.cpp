@@ -5,18 +5,20 @@
 
 namespace {
 
-// One element at p: an escape of the run's form or a literal byte. Returns its byte and sets
-// *length, or -1 where the run ends: the record's end, "+", an escape that is not whole, or a
-// byte that ends runs of this form.
+// One element of a pair: an escape of the run's form or a literal byte.
+struct Element {
+    int byte;  // -1 where the run ends
+    int length;
+};
+
+// The element at p; its byte is -1 where the run ends: the record's end, "+", an escape that
+// is not whole, or a byte that ends runs of this form.
 template <class Escape>
-int ReadElement(const unsigned char* p, const unsigned char* end, RunBreaks breaks, int* length) {
-    if (p == end || *p == '+' || Escape::EndsRun(*p, breaks)) return -1;
-    if (Escape::IsIntroducer(*p)) {
-        *length = Escape::kLength;
-        return Escape::Byte(p, end);
-    }
-    *length = 1;
-    return *p;
+[[gnu::always_inline]] inline Element ReadElement(const unsigned char* p, const unsigned char* end,
+                                                  RunBreaks breaks) {
+    if (p == end || *p == '+' || Escape::EndsRun(*p, breaks)) return {-1, 0};
+    if (Escape::IsIntroducer(*p)) return {Escape::Byte(p, end), Escape::kLength};
+    return {*p, 1};
 }
 
 // A pair through the encoding, or its input elements, kept as the run's form keeps input, when
@@ -34,36 +36,33 @@ template <class Escape>
 bool IsAmpersand(const unsigned char* p, const unsigned char* end) { return p != end && *p == '&'; }
 
 template <class Escape>
-int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-            DecodeContext* context, ReaderResult* result) {
-    result->consumed = 0;
-    result->produced = 0;
-    const RunBreaks breaks(ReadsBackslashEscapes(*context), context->readRawBytes);
+ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                     const DecodeContext& context) {
+    ReaderResult result{0, 0};
+    const RunBreaks breaks(ReadsBackslashEscapes(context), context.readRawBytes);
     int i = 0;
     for (;;) {
         const int pairStart = i;
-        int length = 0;
-        const int lead = ReadElement<Escape>(p + i, end, breaks, &length);
-        if (lead < 0) break;
-        i += length;
+        const Element lead = ReadElement<Escape>(p + i, end, breaks);
+        if (lead.byte < 0) break;
+        i += lead.length;
         if (IsAmpersand(p + i, end)) break;
-        const int trail = ReadElement<Escape>(p + i, end, breaks, &length);
-        if (trail < 0) break;
-        i += length;
-        if (!IsSjisLead(lead) || !IsSjisTrail(trail)) break;
-        WritePair<Escape>(p + pairStart, i - pairStart, lead, trail, out, *context,
-                          &result->produced);
-        result->consumed = i;
+        const Element trail = ReadElement<Escape>(p + i, end, breaks);
+        if (trail.byte < 0) break;
+        i += trail.length;
+        if (!IsSjisLead(lead.byte) || !IsSjisTrail(trail.byte)) break;
+        WritePair<Escape>(p + pairStart, i - pairStart, lead.byte, trail.byte, out, context,
+                          &result.produced);
+        result.consumed = i;
         if (IsAmpersand(p + i, end)) break;
     }
-    return result->consumed > 0;
+    return result;
 }
 
 }  // namespace
 
-int ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                DecodeContext* context, ReaderResult* result) {
-    if (IsHexEscapeRun(p, end)) return ReadRun<HexEscape>(p, end, out, context, result);
-    if (IsRawRun(p, end)) return ReadRun<RawByte>(p, end, out, context, result);
-    return ReadRun<PercentEscape>(p, end, out, context, result);
+ReaderResult ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                         DecodeContext* context) {
+    return ReadInItsForm(p, end,
+                         [&](auto form) { return ReadRun<decltype(form)>(p, end, out, *context); });
 }

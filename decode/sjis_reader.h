@@ -7,9 +7,9 @@
 // escape of the run's form or a literal byte ("%83A" and "\x83A" are ア), and writes each
 // character in the output encoding. A pair the code table does not hold (a vendor extension,
 // a user-defined lead F0-FC) is kept as its input elements as they stand, in every encoding.
-// Returns 1 when at least one pair was accepted.
-int ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                DecodeContext* context, ReaderResult* result);
+// Accepted when at least one pair was.
+ReaderResult ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                         DecodeContext* context);
 
 // The EUC-JP bytes of a Shift_JIS pair of the JIS X 0208 area (lead 81-9F or E0-EF). Inline:
 // the EUC-JP output writes one for every Shift_JIS pair it reads.

@@ -1,5 +1,7 @@
 #include "decode/u_escape_reader.h"
 
+#include "decode/code_point_run.h"
+#include "decode/escape.h"
 #include "decode/hex_digits.h"
 
 namespace {
@@ -17,14 +19,17 @@ bool IsHighSurrogate(int unit) { return unit >= kFirstHighSurrogate && unit < kF
 bool IsLowSurrogate(int unit) { return unit >= kFirstLowSurrogate && unit <= kLastLowSurrogate; }
 
 // The two forms of a unit's escape: JavaScript's "%uXXXX" (escape() wrote "u"; "%U" is read too)
-// and JSON's "\uXXXX" (a lower-case "u" only).
+// and JSON's "\uXXXX" (a lower-case "u" only). What is not written as a character stays as
+// written, as escapes of their introducer's family do.
 struct PercentU {
-    static int Probe(const unsigned char* p, const unsigned char* end) {
+    using Escape = PercentEscape;
+    static bool Probe(const unsigned char* p, const unsigned char* end) {
         return ProbeUEscapeRun(p, end);
     }
 };
 struct JsonU {
-    static int Probe(const unsigned char* p, const unsigned char* end) {
+    using Escape = HexEscape;
+    static bool Probe(const unsigned char* p, const unsigned char* end) {
         return ProbeJsonEscapeRun(p, end);
     }
 };
@@ -36,59 +41,46 @@ int UnitAt(const unsigned char* p, const unsigned char* end) {
     return ParseHex(p + 2, kUnitDigits, false);
 }
 
-// The input length of the character at p, one unit or a surrogate pair of the same form, and
-// its code point; 0 when p holds none.
+// The character at p, one unit or a surrogate pair of the same form; of length 0 when p holds
+// none.
 template <class Form>
-int ReadCharacter(const unsigned char* p, const unsigned char* end, unsigned* codePoint) {
+InputCharacter ReadCharacter(const unsigned char* p, const unsigned char* end) {
+    constexpr InputCharacter kNone{0, 0};
     const int unit = UnitAt<Form>(p, end);
-    if (unit < kFirstReadUnit || IsLowSurrogate(unit)) return 0;
-    if (!IsHighSurrogate(unit)) {
-        *codePoint = static_cast<unsigned>(unit);
-        return kUEscapeBytes;
-    }
+    if (unit < kFirstReadUnit || IsLowSurrogate(unit)) return kNone;
+    if (!IsHighSurrogate(unit)) return {kUEscapeBytes, static_cast<unsigned>(unit)};
     const int low = UnitAt<Form>(p + kUEscapeBytes, end);
-    if (!IsLowSurrogate(low)) return 0;
-    *codePoint =
+    if (!IsLowSurrogate(low)) return kNone;
+    return {
+        2 * kUEscapeBytes,
         kFirstSupplementary + (static_cast<unsigned>(unit - kFirstHighSurrogate) << kSurrogateBits |
-                               static_cast<unsigned>(low - kFirstLowSurrogate));
-    return 2 * kUEscapeBytes;
+                               static_cast<unsigned>(low - kFirstLowSurrogate))};
 }
 
 template <class Form>
-int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-            DecodeContext* context, ReaderResult* result) {
-    const OutputEncoding& encoding = *context->encoding;
-    int consumed = 0;  // kept apart from *result: the writers' byte stores could alias it
-    int produced = 0;
-    for (;;) {
-        const unsigned char* character = p + consumed;
-        unsigned codePoint = 0;
-        const int length = ReadCharacter<Form>(character, end, &codePoint);
-        if (length == 0) break;
-        WriteCodePointOrKeep(encoding, *context->table, codePoint, character, length, out,
-                             &produced);
-        consumed += length;
-    }
-    *result = {consumed, produced};
-    return consumed > 0;
+ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                     const DecodeContext& context) {
+    return ReadCodePointRun<typename Form::Escape>(
+        p, end, out, context,
+        [](const unsigned char* at, const unsigned char* e) { return ReadCharacter<Form>(at, e); });
 }
 
 }  // namespace
 
-int ProbeUEscapeRun(const unsigned char* p, const unsigned char* end) {
+bool ProbeUEscapeRun(const unsigned char* p, const unsigned char* end) {
     return end - p >= 2 && p[0] == '%' && (p[1] == 'u' || p[1] == 'U');
 }
 
-int ProbeJsonEscapeRun(const unsigned char* p, const unsigned char* end) {
+bool ProbeJsonEscapeRun(const unsigned char* p, const unsigned char* end) {
     return end - p >= 2 && p[0] == '\\' && p[1] == 'u';
 }
 
-int ReadUEscapeRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                   DecodeContext* context, ReaderResult* result) {
-    return ReadRun<PercentU>(p, end, out, context, result);
+ReaderResult ReadUEscapeRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                            DecodeContext* context) {
+    return ReadRun<PercentU>(p, end, out, *context);
 }
 
-int ReadJsonEscapeRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                      DecodeContext* context, ReaderResult* result) {
-    return ReadRun<JsonU>(p, end, out, context, result);
+ReaderResult ReadJsonEscapeRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                               DecodeContext* context) {
+    return ReadRun<JsonU>(p, end, out, *context);
 }

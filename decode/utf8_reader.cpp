@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "decode/code_point_run.h"
 #include "decode/escape.h"
 
 namespace {
@@ -47,75 +48,52 @@ constexpr bool IsRaw() {
     return Escape::kLength == RawByte::kLength;
 }
 
-// The input length of the UTF-8 group at p (two, three or four escapes) and its code point, or
-// 0 unless it forms a real sequence.
+// The UTF-8 group at p (two, three or four escapes), of length 0 unless it forms a real
+// sequence.
 template <class Escape>
-[[gnu::always_inline]] inline int ReadGroup(const unsigned char* p, const unsigned char* end,
-                                            unsigned* codePoint) {
+[[gnu::always_inline]] inline InputCharacter ReadGroup(const unsigned char* p,
+                                                       const unsigned char* end) {
     constexpr int kStep = Escape::kLength;
+    constexpr InputCharacter kNone{0, 0};
     const int lead = Escape::Byte(p, end);
-    if (lead < 0) return 0;
+    if (lead < 0) return kNone;
     const LeadRule rule = kLeadRules[static_cast<size_t>(lead)];
-    if (rule.length == 0) return 0;
+    if (rule.length == 0) return kNone;
     const int b1 = Escape::Byte(p + kStep, end);
     // Raw C1 controls are UTF-8 too, read to be written as escapes.
     const int secondFirst = IsRaw<Escape>() && lead == 0xC2 ? kFirstContinuation : rule.secondFirst;
-    if (b1 < secondFirst || b1 > rule.secondLast) return 0;
-    if (rule.length == 2) {
-        *codePoint = Bits(lead, 0x1F) << 6 | Bits(b1, 0x3F);
-        return 2 * kStep;
-    }
+    if (b1 < secondFirst || b1 > rule.secondLast) return kNone;
+    if (rule.length == 2) return {2 * kStep, Bits(lead, 0x1F) << 6 | Bits(b1, 0x3F)};
     const int b2 = Escape::Byte(p + 2 * kStep, end);
-    if (!IsContinuation(b2)) return 0;
+    if (!IsContinuation(b2)) return kNone;
     const unsigned tail = Bits(b1, 0x3F) << 6 | Bits(b2, 0x3F);
-    if (rule.length == 3) {
-        *codePoint = Bits(lead, 0x0F) << 12 | tail;
-        return 3 * kStep;
-    }
+    if (rule.length == 3) return {3 * kStep, Bits(lead, 0x0F) << 12 | tail};
     const int b3 = Escape::Byte(p + 3 * kStep, end);
-    if (!IsContinuation(b3)) return 0;
-    *codePoint = Bits(lead, 0x07) << 18 | tail << 6 | Bits(b3, 0x3F);
-    return 4 * kStep;
-}
-
-template <class Escape>
-int ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-            DecodeContext* context, ReaderResult* result) {
-    const OutputEncoding& encoding = *context->encoding;
-    int consumed = 0;  // kept apart from *result: the writers' byte stores could alias it
-    int produced = 0;
-    for (;;) {
-        const unsigned char* group = p + consumed;
-        unsigned codePoint = 0;
-        const int length = ReadGroup<Escape>(group, end, &codePoint);
-        if (length == 0) break;
-        if (!WriteReadCodePoint(encoding, *context->table, codePoint, out, &produced))
-            Escape::Keep(group, length, out, &produced);
-        consumed += length;
-    }
-    *result = {consumed, produced};
-    return consumed > 0;
+    if (!IsContinuation(b3)) return kNone;
+    return {4 * kStep, Bits(lead, 0x07) << 18 | tail << 6 | Bits(b3, 0x3F)};
 }
 
 template <class Escape>
 int MeasureRun(const unsigned char* p, const unsigned char* end) {
     int consumed = 0;
-    unsigned codePoint = 0;
-    for (int length; (length = ReadGroup<Escape>(p + consumed, end, &codePoint)) > 0;)
+    for (int length; (length = ReadGroup<Escape>(p + consumed, end).length) > 0;)
         consumed += length;
     return consumed;
 }
 
 }  // namespace
 
-int ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                DecodeContext* context, ReaderResult* result) {
-    if (IsHexEscapeRun(p, end)) return ReadRun<HexEscape>(p, end, out, context, result);
-    if (IsRawRun(p, end)) return ReadRun<RawByte>(p, end, out, context, result);
-    return ReadRun<PercentEscape>(p, end, out, context, result);
+ReaderResult ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                         DecodeContext* context) {
+    return ReadInItsForm(p, end, [&](auto form) {
+        using Escape = decltype(form);
+        return ReadCodePointRun<Escape>(p, end, out, *context,
+                                        [](const unsigned char* at, const unsigned char* e) {
+                                            return ReadGroup<Escape>(at, e);
+                                        });
+    });
 }
 
 int MeasureUtf8Run(const unsigned char* p, const unsigned char* end) {
-    if (IsHexEscapeRun(p, end)) return MeasureRun<HexEscape>(p, end);
-    return MeasureRun<PercentEscape>(p, end);
+    return ReadInItsForm(p, end, [&](auto form) { return MeasureRun<decltype(form)>(p, end); });
 }

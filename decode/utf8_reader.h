@@ -7,11 +7,11 @@
 // The UTF-8 reader takes runs of escaped UTF-8 characters, "%HH" or "\xHH" (one form a run),
 // at the escape's introducer at p, before `end`, or runs of raw UTF-8 at a byte 80-FF.
 
-// 1 when the escape at p may start a three- or four-byte UTF-8 character: its first digit is
+// True when the escape at p may start a three- or four-byte UTF-8 character: its first digit is
 // "E" or "F", either case. Inline: the line decoder asks at every escape.
-inline int ProbeUtf8Run(const unsigned char* p, const unsigned char* end) {
+inline bool ProbeUtf8Run(const unsigned char* p, const unsigned char* end) {
     const int firstDigit = IsHexEscapeRun(p, end) ? 2 : 1;
-    if (end - p <= firstDigit) return 0;
+    if (end - p <= firstDigit) return false;
     const unsigned char c = p[firstDigit];
     return c == 'E' || c == 'e' || c == 'F' || c == 'f';
 }
@@ -22,9 +22,9 @@ inline int ProbeUtf8Run(const unsigned char* p, const unsigned char* end) {
 // group. A character the encoding cannot write (for Shift_JIS and EUC-JP one the code table
 // lacks, even through its JIS twin) or that changes how the line is shown is kept as its input
 // bytes, escapes as written and raw bytes as escapes. A raw run reads raw C1 controls too, to
-// write them as escapes. Returns 1 when at least one group was read, else 0.
-int ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                DecodeContext* context, ReaderResult* result);
+// write them as escapes. Accepted when at least one group was read.
+ReaderResult ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                         DecodeContext* context);
 
 // The input bytes ReadUtf8Run would take at p, found without writing anything.
 int MeasureUtf8Run(const unsigned char* p, const unsigned char* end);

@@ -104,7 +104,7 @@ void PhraseNormaliser::Decode(std::string_view value) {
         }
     }
     out_.resize(MaxDecodedLength(in_.size(), context_));
-    context_.bKanjiSeen = 0;
+    context_.kanjiSeen = false;
     const int n = DecodeLine(in_.data(), in_.size(), out_.data(), &context_);
     out_.resize(static_cast<size_t>(n));
 }

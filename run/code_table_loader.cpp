@@ -43,7 +43,11 @@ TableLoad LoadCodeTable(const std::string& path, CodeTable* table, TableLoadDeta
     if (error == ENOENT) return TableLoad::kMissing;
     if (error != 0) return TableLoad::kUnreadable;
     if (got < static_cast<size_t>(kCodeTableBytes)) return TableLoad::kShort;
-    if (!CheckCodeTable(image, got, &details->badRecord)) return TableLoad::kDamaged;
+    const CodeTableCheck check = CheckCodeTable(image, got);
+    if (!check.sound) {
+        details->badRecord = check.badRecord;
+        return TableLoad::kDamaged;
+    }
     IndexCodeTable(image, got, table);
     return TableLoad::kLoaded;
 }

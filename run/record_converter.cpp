@@ -66,7 +66,7 @@ bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned
     if (!out->ReserveMore(MaxDecodedLength(static_cast<size_t>(end - start), context_) + 1))
         return false;
     const int decoded = DecodeRecord(start, end, out->End(), &context_, record);
-    context_.bKanjiSeen = 0;  // the katakana rule looks within one record
+    context_.kanjiSeen = false;  // the katakana rule looks within one record
     if (filterFirst ||
         filter->Passes(reinterpret_cast<const char*>(start), static_cast<size_t>(*record - start)))
         out->SetLength(out->Length() + ExpandLineEnd(out->End(), static_cast<size_t>(decoded)));

@@ -11,9 +11,9 @@
 #include "platform/framework/prompt.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/win_app.h"
+#include "platform/system/cp932_chars.h"
 #include "platform/system/file_io.h"
 #include "platform/system/path_mapping.h"
-#include "platform/terminal/screen.h"
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
 ON_COMMAND(ID_FILE_SAVE, OnFileSave)

@@ -1,6 +1,6 @@
 #include "platform/framework/edit_text.h"
 
-#include "platform/terminal/screen.h"
+#include "platform/system/cp932_chars.h"
 
 void EditText::SetText(const std::string& text) {
     text_.clear();

@@ -14,6 +14,7 @@
 #include "platform/framework/view.h"
 #include "platform/framework/virtual_keys.h"
 #include "platform/framework/win_app.h"
+#include "platform/system/cp932_chars.h"
 #include "platform/terminal/screen.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_input.h"

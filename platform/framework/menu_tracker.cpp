@@ -6,6 +6,7 @@
 #include "platform/framework/desktop.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/menu_model.h"
+#include "platform/system/cp932_chars.h"
 #include "platform/terminal/screen.h"
 #include "platform/terminal/terminal_input.h"
 

@@ -6,7 +6,7 @@
 #include "platform/framework/dialog.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/window_styles.h"
-#include "platform/terminal/screen.h"
+#include "platform/system/cp932_chars.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "platform/framework/status_bar.h"
 
 #include "platform/framework/resources.h"
+#include "platform/system/cp932_chars.h"
 #include "platform/terminal/screen.h"
 
 BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {

@@ -5,7 +5,7 @@
 
 #include "platform/framework/controls.h"
 #include "platform/framework/dialog_units.h"
-#include "platform/terminal/screen.h"
+#include "platform/system/cp932_chars.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/terminal/screen.h"
+#include "platform/system/cp932_chars.h"
 
 namespace {
 

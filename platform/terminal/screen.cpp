@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "platform/system/code_converter.h"
+#include "platform/system/cp932_chars.h"
 
 namespace {
 
@@ -17,10 +19,6 @@ constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7F;
 constexpr unsigned char kLastC1 = 0x9F;  // U+0080-U+009F are controls too
 
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // A CP932 character in UTF-8 fits 3 bytes (all of it is in the BMP); one more ends it.
 using Utf8Glyph = std::array<char, 4>;
 
@@ -28,7 +26,7 @@ using Utf8Glyph = std::array<char, 4>;
 // redraw, and iconv per character would dominate it.
 class GlyphCache {
   public:
-    GlyphCache() : toUtf8_("UTF-8", "CP932"), doubles_(kLeadBytes * kTrailBytes) {
+    GlyphCache() : toUtf8_("UTF-8", "CP932"), doubles_(kCp932LeadBytes * kTrailBytes) {
         for (int byte = 0; byte < kTrailBytes; ++byte) {
             const char single[] = {static_cast<char>(byte)};
             if (!Convert(single, sizeof single, &singles_[byte])) singles_[byte] = {kUnknown[0]};
@@ -47,12 +45,13 @@ class GlyphCache {
     }
 
   private:
-    static constexpr int kLeadBytes = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
     static constexpr int kTrailBytes = 256;
     static constexpr char kNotACharacter = '\x01';  // never the start of a converted glyph
 
     static int LeadIndex(unsigned char lead) {
-        return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
+        constexpr int kLowLeads = kCp932LastLowLead - kCp932FirstLead + 1;
+        return lead <= kCp932LastLowLead ? lead - kCp932FirstLead
+                                         : lead - kCp932FirstHighLead + kLowLeads;
     }
 
     // Converts one character; false when iconv rejects it or it comes out as a control.
@@ -85,30 +84,12 @@ GlyphCache& Glyphs() {
     return cache;
 }
 
-// Cells of the CP932 text from byte `at` on.
-int WidthFrom(const std::string& cp932, size_t at) {
-    int width = 0;
-    while (at < cp932.size()) {
-        const size_t length = Cp932CharLength(cp932, at);
-        width += static_cast<int>(length);
-        at += length;
-    }
-    return width;
-}
-
 void MakeBlank(Cell* cell) {
     cell->glyph.assign(kBlank);
     cell->width = kNarrow;
 }
 
 }  // namespace
-
-int Cp932Width(const std::string& cp932) { return WidthFrom(cp932, 0); }
-
-size_t Cp932CharLength(const std::string& cp932, size_t at) {
-    const bool lead = IsLeadByte(static_cast<unsigned char>(cp932[at]));
-    return lead && at + 1 < cp932.size() ? 2 : 1;
-}
 
 Screen::Screen(int width, int height) { Resize(width, height); }
 
@@ -141,7 +122,7 @@ int Screen::DrawText(int x, int y, const std::string& cp932, uint8_t attr, int c
         column += static_cast<int>(length);
         at += length;
     }
-    return column + WidthFrom(cp932, at);
+    return column + Cp932Width(std::string_view(cp932).substr(at));
 }
 
 void Screen::DrawGlyph(int x, int y, const char* utf8, int width, uint8_t attr) {

@@ -93,11 +93,6 @@ class Screen {
     bool cursorVisible_ = false;
 };
 
-// Cells that a CP932 text takes.
-int Cp932Width(const std::string& cp932);
-// Bytes of the CP932 character at s[at]: 2 for a lead byte followed by a byte, else 1.
-size_t Cp932CharLength(const std::string& cp932, size_t at);
-
 // The escape sequences that turn what the terminal shows (previous) into current: only the
 // cells that changed, then the cursor. With previous null (or of another size) everything
 // is drawn.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/terminal/screen.h"
+#include "platform/terminal/utf8_length.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ constexpr CodeRange kSurelyWide[] = {
 uint32_t FirstCodePoint(const std::string& utf8) {
     if (utf8.empty()) return 0;
     const auto lead = static_cast<unsigned char>(utf8[0]);
-    const int length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (static_cast<int>(utf8.size()) < length) return 0;
+    const size_t length = Utf8Length(lead);
+    if (length == 0 || utf8.size() < length) return 0;
     uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (int i = 1; i < length; ++i) code = (code << 6) | (utf8[i] & 0x3Fu);
+    for (size_t i = 1; i < length; ++i) code = (code << 6) | (utf8[i] & 0x3Fu);
     return code;
 }
 

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/terminal/utf8_length.h"
+
 namespace {
 
 constexpr char kEsc = '\x1b';
@@ -229,13 +231,6 @@ Step DecodeSs3(std::string_view s, bool final) {
     }
     if (params.count >= 1) ApplyModifier(params.values[params.count - 1], &event);
     return Emit(seq.end, event);
-}
-
-size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
 }
 
 Step DecodeUtf8(std::string_view s, bool final) {

@@ -9,6 +9,7 @@
 #include "platform/framework/desktop.h"
 #include "platform/framework/status_bar.h"
 #include "platform/system/code_page.h"
+#include "platform/system/cp932_chars.h"
 #include "platform/terminal/screen.h"
 
 namespace {

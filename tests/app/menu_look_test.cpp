@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/framework/desktop.h"
+#include "platform/system/cp932_chars.h"
 #include "platform/terminal/screen.h"
 #include "tests/app/app_fixture.h"
 

@@ -36,9 +36,9 @@ std::string RandomBytes(size_t n) {
 }
 
 int FirstBadRecord(const std::string& table) {
-    int bad = -1;
     const auto* image = reinterpret_cast<const unsigned char*>(table.data());
-    return CheckCodeTable(image, table.size(), &bad) ? 0 : bad;
+    const CodeTableCheck check = CheckCodeTable(image, table.size());
+    return check.sound ? 0 : check.badRecord;
 }
 
 TEST(CodeTableCheck, AcceptsTheShippedTableAndWhatFollowsItsLastRecord) {

@@ -21,8 +21,8 @@ struct Lookup {
     std::string bytes;
 };
 
-using LookupFunction = int (*)(const CodeTable&, unsigned char, unsigned char, unsigned char*,
-                               int*);
+using LookupFunction = bool (*)(const CodeTable&, unsigned char, unsigned char, unsigned char*,
+                                int*);
 
 Lookup Call(LookupFunction lookup, int high, int low) {
     unsigned char out[4] = {0xEE, 0xEE, 0xEE, 0xEE};

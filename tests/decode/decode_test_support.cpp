@@ -80,11 +80,10 @@ ReadOutcome Read(Reader reader, const std::string& record, char outCode, RecordS
     RecordState fresh;
     if (state == nullptr) state = &fresh;
     DecodeContext context = MakeDecodeContext(Table(), EncodingOf(outCode), state->eucKana);
-    context.bKanjiSeen = state->bKanjiSeen;
-    ReaderResult taken{-1, -1};
-    const int result = reader(in.get(), in.get() + record.size(), out.data(), &context, &taken);
-    state->bKanjiSeen = context.bKanjiSeen;
-    return {result, taken.consumed,
+    context.kanjiSeen = state->kanjiSeen;
+    const ReaderResult taken = reader(in.get(), in.get() + record.size(), out.data(), &context);
+    state->kanjiSeen = context.kanjiSeen;
+    return {Accepted(taken), taken.consumed,
             std::string(reinterpret_cast<const char*>(out.data()),
                         static_cast<size_t>(taken.produced))};
 }
@@ -92,7 +91,7 @@ ReadOutcome Read(Reader reader, const std::string& record, char outCode, RecordS
 void ExpectReads(Reader reader, std::initializer_list<ReadCase> cases, RecordState* state) {
     for (const ReadCase& c : cases) {
         const ReadOutcome got = Read(reader, c.input, c.outCode, state);
-        EXPECT_EQ(got.result, c.result) << c.input;
+        EXPECT_EQ(got.accepted, c.result != 0) << c.input;
         EXPECT_EQ(got.consumed, c.consumed) << c.input;
         EXPECT_EQ(got.output, c.output) << c.input;
     }

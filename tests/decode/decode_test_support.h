@@ -6,6 +6,7 @@
 #include "decode/code_table.h"
 #include "decode/decode_context.h"
 #include "decode/output_encoding.h"
+#include "decode/reader_result.h"
 
 // The code table the decoding helpers below use, one for the test program.
 const CodeTable& TestCodeTable();
@@ -42,18 +43,18 @@ std::string Decode(const std::string& record, char outCode = 's', bool eucKana =
                    ExtraEscapes escapes = {});
 
 struct ReadOutcome {
-    int result;
+    bool accepted;
     int consumed;
     std::string output;  // the bytes produced
 };
 
-using Reader = int (*)(const unsigned char*, const unsigned char*, unsigned char*, DecodeContext*,
-                       struct ReaderResult*);
+using Reader = ReaderResult (*)(const unsigned char*, const unsigned char*, unsigned char*,
+                                DecodeContext*);
 
 // What lasts from one read to the next within a record: the katakana rule and its flag.
 struct RecordState {
     bool eucKana = false;
-    int bKanjiSeen = 0;
+    bool kanjiSeen = false;
 };
 
 // Calls one reader on a record in an exactly sized buffer, with the encoding its byte names,

@@ -24,7 +24,7 @@ TEST(IsReservedEscape, MatchesExactlyTheTwentyEightRows) {
             }
             ASSERT_EQ(IsReservedEscape(static_cast<unsigned char>(first),
                                        static_cast<unsigned char>(second)),
-                      expected ? 1 : 0)
+                      expected)
                 << "digits " << digits;
             found += expected;
         }

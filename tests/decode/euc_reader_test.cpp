@@ -65,7 +65,7 @@ TEST_F(EucReader, ReadsHalfWidthKatakanaAfterAKanjiUnderTheRule) {
     record.eucKana = true;
     ExpectReads(ReadEucRun, {{"%8E%B1", 's', 0, 0, ""}}, &record);  // no kanji earlier
     ExpectReads(ReadEucRun, {{"%B0%A1%8E%B1", 's', 1, 12, "\x88\x9F\xB1"}}, &record);
-    EXPECT_EQ(record.bKanjiSeen, 1);
+    EXPECT_TRUE(record.kanjiSeen);
     ExpectReads(ReadEucRun, {{"%8E%B1%8E%DF", 'e', 1, 12, "\x8E\xB1\x8E\xDF"}},
                 &record);  // the flag carries to a later run of the record
     ExpectReads(ReadEucRun, {{"%8E%E0", 's', 0, 0, ""}}, &record);
@@ -75,7 +75,7 @@ TEST_F(EucReader, ReadsHalfWidthKatakanaAfterAKanjiUnderTheRule) {
                 &record);
     RecordState withoutRule;
     ExpectReads(ReadEucRun, {{"%B0%A1", 's', 1, 6, "\x88\x9F"}}, &withoutRule);
-    EXPECT_EQ(withoutRule.bKanjiSeen, 0);
+    EXPECT_FALSE(withoutRule.kanjiSeen);
 }
 
 }  // namespace

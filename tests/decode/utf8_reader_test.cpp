@@ -151,7 +151,7 @@ TEST(MeasureUtf8Run, CountsWhatTheReaderWouldTake) {
     EXPECT_EQ(Measure(""), 0);
 }
 
-int Probe(const char* text) {
+bool Probe(const char* text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     return ProbeUtf8Run(p, p + std::strlen(text));
 }

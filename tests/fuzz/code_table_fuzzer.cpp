@@ -149,7 +149,7 @@ Answer Utf8Answer(int codePoint) {
         {0xE0 | codePoint >> 12, 0x80 | (codePoint >> 6 & 0x3F), 0x80 | (codePoint & 0x3F)});
 }
 
-using Lookup = int (*)(const CodeTable&, unsigned char, unsigned char, unsigned char*, int*);
+using Lookup = bool (*)(const CodeTable&, unsigned char, unsigned char, unsigned char*, int*);
 
 // The index under test, rebuilt for every input.
 CodeTable& Index() {
@@ -221,8 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<unsigned char[]> image(new unsigned char[imageSize]);
     std::copy(source.begin(), source.end(), image.get());
 
-    int badRecord = 0;
-    const bool accepted = CheckCodeTable(image.get(), imageSize, &badRecord) != 0;
+    const CodeTableCheck check = CheckCodeTable(image.get(), imageSize);
+    const bool accepted = check.sound;
+    const int badRecord = check.badRecord;
     if (accepted && imageSize < static_cast<size_t>(kCodeTableBytes))
         Fail("a table short of records was accepted", 0);
     if (!accepted && (badRecord < 1 || badRecord > kCodeTableRecords))

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/system/cp932_chars.h"
+
 namespace {
 
 constexpr int kNoClip = 1 << 30;
