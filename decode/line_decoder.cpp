@@ -134,7 +134,7 @@ int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, Decod
     int written = 0;
     for (const unsigned char* p = in; p != end;) {
         written += DecodeRecord(p, end, out + written, context, &p);
-        context->bKanjiSeen = 0;
+        context->kanjiSeen = false;
     }
     return written;
 }
