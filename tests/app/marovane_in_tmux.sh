@@ -31,7 +31,7 @@ wait_for() {
 }
 
 tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 120 -y 34 \
-    "XDG_CONFIG_HOME='$work/config' LANG=C.UTF-8 '$marovane'; sleep 60"
+    "XDG_CONFIG_HOME='$work/config' LANG=C.UTF-8 '$marovane'; touch '$work/ended'; sleep 60"
 wait_for 'Marovane - 無題'
 
 # The folder: clear it, type the logs' folder.
@@ -54,4 +54,14 @@ if [ "$got" != "$expected" ]; then
     exit 1
 fi
 keys M-f x
+# The program writes its settings as it ends: the folder goes only once it has.
+for _ in $(seq 1 100); do
+    [ -e "$work/ended" ] && break
+    sleep 0.1
+done
+if [ ! -e "$work/ended" ]; then
+    echo "marovane did not end after File > Exit" >&2
+    screen >&2
+    exit 1
+fi
 echo "marovane converted the log from its window"

@@ -19,7 +19,7 @@ printf 'GET /a.html HTTP/1.1\nGET /b.html HTTP/1.1\n' > "$work/logs/test_log"
 mouse() { printf '\033[<0;%d;%d%s' "$1" "$2" "$3"; }
 
 tmux -L "$socket" -f /dev/null new-session -d -s t -x 120 -y 34 \
-    "XDG_CONFIG_HOME='$work/config' LANG=C.UTF-8 '$marovane' --pause 60000; sleep 60"
+    "XDG_CONFIG_HOME='$work/config' LANG=C.UTF-8 '$marovane' --pause 60000; touch '$work/ended'; sleep 60"
 wait_for 'Marovane - 無題'
 keys End
 for _ in $(seq 1 30); do keys BSpace; done
@@ -48,4 +48,10 @@ wait_for '(\*) EUC'
 ! screen | grep -q 'レコード目を処理中' || fail "the first record's pause is over already"
 [ ! -s "$work/logs/test_log.txt" ] || fail "the first record was written before its pause ended"
 keys M-f x
+# The program writes its settings as it ends: the folder goes only once it has.
+for _ in $(seq 1 100); do
+    [ -e "$work/ended" ] && break
+    sleep 0.1
+done
+[ -e "$work/ended" ] || fail "marovane did not end after File > Exit"
 echo "marovane answers keys and clicks while a record waits for its pause"
