@@ -91,7 +91,8 @@ TEST_F(AppFixture, AnswersKeysAndClicksDuringThePauseAfterARecord) {
         EXPECT_EQ(written(), "a\r\nq=\x82\xA0\r\n");  // in the encoding the run started with
 
         ClickOnText("( ) ShiftJIS");
-        Press(Key::kBackTab);  // back to the folder
+        Press(Key::kBackTab);  // back to the folder, its text selected
+        Press(Key::kEnd);
     }
 }
 
