@@ -190,8 +190,11 @@ void CEdit::OnPaint(Screen& screen) {
     }
     screen.DrawText(r.x + (skipped - scroll_), r.y, text.substr(at), attr, r.x + r.width);
     if (GetFocus() != this) return;  // the selection shows in the focused field only
-    PaintSelection(screen);
-    screen.SetCursor(r.x + edit_.CaretColumn() - scroll_, r.y, true);
+    // A terminal's block cursor would turn one selected cell back: the selection shows alone.
+    if (edit_.HasSelection())
+        PaintSelection(screen);
+    else
+        screen.SetCursor(r.x + edit_.CaretColumn() - scroll_, r.y, true);
 }
 
 // The selected cells in reverse video, those in view.

@@ -66,10 +66,12 @@ TEST_F(AppFixture, FieldsSelectTheirTextAsDialogFieldsDo) {
     for (int k = 0; k < 3; ++k) Press(Key::kTab);  // ShiftJIS, html-only, the log name
     Settle();
     EXPECT_TRUE(ShownSelected("access_log")) << ScreenText();
+    EXPECT_FALSE(Desktop::Get().GetScreen().CursorVisible());  // it would hide a selected cell
     Type("new.log");
     Settle();
     EXPECT_EQ(Settings().logName, "new.log");
     EXPECT_FALSE(ShownSelected("new.log"));
+    EXPECT_TRUE(Desktop::Get().GetScreen().CursorVisible());
     for (int k = 0; k < 3; ++k) Press(Key::kBackTab);  // html-only, ShiftJIS, the folder
     Type("d:\\logs");
     for (int k = 0; k < 4; ++k) Press(Key::kLeft, true);
