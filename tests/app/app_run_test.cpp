@@ -145,4 +145,16 @@ TEST_F(AppFixture, StatusBarShowsTheShareOfTheLogRead) {
     EXPECT_NE(halfway.find(" 50% │  │   │   │"), std::string::npos) << halfway;
 }
 
+// A text longer than pane 0 (a file's path and why it failed) runs on over the indicators,
+// which show nothing, to the bar's end.
+TEST_F(AppFixture, StatusBarShowsALongTextOverTheEmptyIndicators) {
+    const CStatusBar* bar = Frame()->GetStatusBar();
+    const int cells = bar->GetCellRect().width - 1;
+    const std::string text = std::string(static_cast<size_t>(cells - 4), 'x') + " end";
+    Frame()->SetMessageText(text.c_str());
+    Settle();
+    const std::string row = Desktop::Get().GetScreen().RowText(bar->GetCellRect().y);
+    EXPECT_NE(row.find(text), std::string::npos) << row;
+}
+
 }  // namespace
