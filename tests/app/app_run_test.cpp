@@ -96,6 +96,26 @@ TEST_F(AppFixture, AnswersKeysAndClicksDuringThePauseAfterARecord) {
     }
 }
 
+// Without a pause a run goes on by posted messages alone, and a key typed meanwhile is answered
+// before the next record.
+TEST_F(AppFixture, AnswersAKeyBeforeTheNextRecordWithoutAPause) {
+    std::ofstream(dir_ + "/access_log") << "a\nb\nc\n";
+    Press(Key::kHome);
+    for (int k = 0; k < 40; ++k) Press(Key::kDelete);
+    Type(dir_);
+    Settle();
+    Alt('F');
+    Type("C");
+    Desktop& desktop = Desktop::Get();
+    while (StatusText() != "1 レコード目を処理中です...") ASSERT_TRUE(desktop.PumpOnce(false));
+    Type("/");
+    ASSERT_TRUE(desktop.PumpOnce(false));
+    EXPECT_EQ(Settings().folder, dir_ + "/");
+    EXPECT_EQ(StatusText(), "1 レコード目を処理中です...");
+    Settle();
+    EXPECT_EQ(StatusText(), "終わりました。");
+}
+
 TEST(ShareRead, IsAPercentRoundedDownAndNothingForAnUnknownSize) {
     const struct {
         int64_t read;
