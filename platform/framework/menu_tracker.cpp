@@ -167,12 +167,18 @@ bool CMenuTracker::OnMouseUp(int x, int y) {
     return true;
 }
 
-// Dragging follows the pointer over the items and along the bar's titles.
+// Dragging follows the pointer over the items and along the bar's titles; off the menu no item
+// is highlighted, so that a release there plainly chooses nothing.
 bool CMenuTracker::OnMouseDrag(int x, int y) {
     const int row = ItemRowAt(x, y);
     const int title = BarTitleAt(x, y);
     if (row >= 0 && row != row_) Highlight(row);
     if (title >= 0 && title != popup_) OpenPopup(title);
+    if (row < 0 && title < 0 && !PopupRect().Contains(x, y) && row_ >= 0) {
+        row_ = -1;
+        frame_->OnMenuSelect(0);
+        InvalidateRect(nullptr);
+    }
     return true;
 }
 

@@ -152,15 +152,16 @@ TEST_F(AppFixture, PressDragAndReleaseChooseAMenuItem) {
     Frame()->IsCommandEnabled(ID_VIEW_STATUS_BAR, &checked);
     EXPECT_FALSE(checked);
 
-    std::string stillOpen;
-    Desktop::Get().SetModalIdleHook([&] { stillOpen = ScreenText(); });
+    Screen stillOpen(1, 1);
+    Desktop::Get().SetModalIdleHook([&] { stillOpen = screen; });
     MouseAt(viewX + 1, barY, Mouse::kPress);
     MouseAt(itemX + 1, itemY, Mouse::kDrag);
     MouseAt(itemX + 1, itemY + 6, Mouse::kDrag);
     MouseAt(itemX + 1, itemY + 6, Mouse::kRelease);
     Settle();
     Desktop::Get().SetModalIdleHook(nullptr);
-    EXPECT_NE(stillOpen.find("ｽﾃｰﾀｽ ﾊﾞｰ(S)"), std::string::npos) << stillOpen;
+    ASSERT_TRUE(FindOnScreen(stillOpen, "ｽﾃｰﾀｽ ﾊﾞｰ(S)", &itemX, &itemY)) << stillOpen.ToText();
+    EXPECT_FALSE(stillOpen.At(itemX, itemY).attr & kAttrReverse);  // dragged off, not highlighted
     Frame()->IsCommandEnabled(ID_VIEW_STATUS_BAR, &checked);
     EXPECT_FALSE(checked);
 }
