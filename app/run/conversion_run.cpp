@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "app/run/count_format.h"
@@ -26,12 +27,25 @@ std::string DisplayName(const std::string& localName) {
     return LocaleToCp932(localName, &cp932) ? cp932 : localName;
 }
 
+// What the system tried and why it failed, shown after a status text: the path the name was
+// mapped to and the system's reason, both in CP932.
+std::string SystemReason(const std::string& path, const char* reason) {
+    return " (" + DisplayName(path) + ": " + DisplayName(reason) + ")";
+}
+
 }  // namespace
 
 bool ConversionRun::Fail(const char* format, const std::string& name) {
     char text[kStatusTextSize + kNameBufferSize];
     std::snprintf(text, sizeof text, format, name.c_str());
     return FailWithText(text);
+}
+
+bool ConversionRun::FailWithReason(const char* format, const std::string& name,
+                                   const std::string& path, const char* reason) {
+    char text[kStatusTextSize + kNameBufferSize];
+    std::snprintf(text, sizeof text, format, name.c_str());
+    return FailWithText((text + SystemReason(path, reason)).c_str());
 }
 
 bool ConversionRun::FailWithText(const char* text) {
@@ -122,11 +136,16 @@ bool ConversionRun::OpenLog(const char* logName) {
     if (!MapPath(logName, &path)) return Fail(kTextNameNotConvertible, logName);
     logFd_.Reset(OpenRetrying(path.c_str(), O_RDONLY));
     if (!logFd_.IsOpen() || fstat(logFd_.Get(), &logInfo_) != 0)
-        return Fail(kTextLogOpenFailed, logName);
+        return FailWithReason(kTextLogOpenFailed, logName, path, std::strerror(errno));
     SourceError error;
     source_ = OpenLogSource(logFd_.Get(), &error, FormatByName(path.c_str()));
-    if (!source_)
-        return error.errnum == ENOMEM ? Fail(kTextNoMemory, "") : Fail(kTextLogOpenFailed, logName);
+    if (!source_) {
+        if (error.errnum == ENOMEM) return Fail(kTextNoMemory, "");
+        const char* reason = error.errnum != 0          ? std::strerror(error.errnum)
+                             : error.message != nullptr ? error.message
+                                                        : "";
+        return FailWithReason(kTextLogOpenFailed, logName, path, reason);
+    }
     reader_.reset(new (std::nothrow) RecordReader(*source_));
     return reader_ || Fail(kTextNoMemory, "");
 }

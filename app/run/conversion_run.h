@@ -68,6 +68,9 @@ class ConversionRun {
     void Show(const char* text) { host_.ShowRunStatus(text); }
     // Ends the run at once: releases everything and shows what failed. Returns false.
     bool Fail(const char* format, const std::string& name);
+    // The same, with the path tried and the system's reason after the text.
+    bool FailWithReason(const char* format, const std::string& name, const std::string& path,
+                        const char* reason);
     bool FailWithText(const char* text);
     void Release();
     bool LoadTable();

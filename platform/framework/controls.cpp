@@ -105,6 +105,17 @@ void CEdit::SetWidth(int width) {
     InvalidateRect(nullptr);
 }
 
+void CEdit::SelectAll() {
+    edit_.SelectAll();
+    KeepCaretInView();
+    InvalidateRect(nullptr);
+}
+
+void CEdit::GetSel(int* start, int* end) const {
+    *start = static_cast<int>(edit_.SelectionStart());
+    *end = static_cast<int>(edit_.SelectionEnd());
+}
+
 void CEdit::Changed(ChangeNotice notice) {
     InvalidateRect(nullptr);
     if (notice == ChangeNotice::kSend) NotifyParent(EN_CHANGE);
@@ -133,16 +144,16 @@ bool CEdit::OnKey(const KeyEvent& key) {
             changed = edit_.Delete();
             break;
         case Key::kLeft:
-            edit_.Left();
+            edit_.Left(key.shift);
             break;
         case Key::kRight:
-            edit_.Right();
+            edit_.Right(key.shift);
             break;
         case Key::kHome:
-            edit_.Home();
+            edit_.Home(key.shift);
             break;
         case Key::kEnd:
-            edit_.End();
+            edit_.End(key.shift);
             break;
         default:
             return false;
@@ -178,7 +189,24 @@ void CEdit::OnPaint(Screen& screen) {
         at += length;
     }
     screen.DrawText(r.x + (skipped - scroll_), r.y, text.substr(at), attr, r.x + r.width);
-    if (GetFocus() == this) screen.SetCursor(r.x + edit_.CaretColumn() - scroll_, r.y, true);
+    if (GetFocus() != this) return;  // the selection shows in the focused field only
+    // A terminal's block cursor would turn one selected cell back: the selection shows alone.
+    if (edit_.HasSelection())
+        PaintSelection(screen);
+    else
+        screen.SetCursor(r.x + edit_.CaretColumn() - scroll_, r.y, true);
+}
+
+// The selected cells in reverse video, those in view.
+void CEdit::PaintSelection(Screen& screen) const {
+    if (!edit_.HasSelection()) return;
+    const CellRect& r = GetCellRect();
+    const std::string& text = edit_.Text();
+    const int from = Cp932Width(text.substr(0, edit_.SelectionStart())) - scroll_;
+    const int to = Cp932Width(text.substr(0, edit_.SelectionEnd())) - scroll_;
+    const int left = std::max(from, 0);
+    const int right = std::min(to, r.width);
+    if (right > left) screen.AddAttr(r.x + left, r.y, right - left, 1, kAttrReverse);
 }
 
 // Buttons.

@@ -33,6 +33,10 @@ class CEdit : public CWnd {
     void SetWidth(int width);
     // Limits the text to this many bytes (EM_LIMITTEXT).
     void LimitText(int bytes) { edit_.SetLimit(static_cast<size_t>(bytes)); }
+    // Selects the whole text, the caret at its end (what Tab into the field does).
+    void SelectAll();
+    // The selected bytes of the text, [start, end).
+    void GetSel(int* start, int* end) const;
 
     bool OnKey(const KeyEvent& key) override;
     bool OnClick(int x, int y) override;
@@ -44,6 +48,7 @@ class CEdit : public CWnd {
   private:
     void Changed(ChangeNotice notice = ChangeNotice::kSend);
     void KeepCaretInView();
+    void PaintSelection(Screen& screen) const;
 
     EditText edit_;
     int scroll_ = 0;  // cells of the text hidden on the left

@@ -121,23 +121,34 @@ void Desktop::DeliverKey(const KeyEvent& key) {
     if (terminal_ && key.key == Key::kControl && key.number == kQuitKey) terminal::QuitAtOnce(0);
     CWnd* target = TopModal() != nullptr ? TopModal() : main_;
     if (target == nullptr) return;
-    if (key.key == Key::kMouse) {
-        const CellRect& r = target->GetCellRect();
-        if (!key.press || !r.Contains(key.x, key.y)) return;
-        if (IsWheel(key.button)) {
-            // Shift turns the wheel sideways, as a tilting wheel does.
-            const bool sideways = key.shift || key.button == MouseButton::kWheelLeft ||
-                                  key.button == MouseButton::kWheelRight;
-            const int steps =
-                key.button == MouseButton::kWheelUp || key.button == MouseButton::kWheelLeft ? -1
+    if (key.key == Key::kMouse)
+        DeliverMouse(target, key);
+    else
+        target->OnKey(key);
+}
+
+// A press goes where it is, if on the window on top; a release and a drag go to that window
+// wherever they are, so that it can act on a release over what was pressed.
+void Desktop::DeliverMouse(CWnd* target, const KeyEvent& mouse) {
+    const CellRect& r = target->GetCellRect();
+    const int x = mouse.x - r.x;
+    const int y = mouse.y - r.y;
+    if (IsWheel(mouse.button)) {
+        if (!mouse.press || !r.Contains(mouse.x, mouse.y)) return;
+        // Shift turns the wheel sideways, as a tilting wheel does.
+        const bool sideways = mouse.shift || mouse.button == MouseButton::kWheelLeft ||
+                              mouse.button == MouseButton::kWheelRight;
+        const int steps =
+            mouse.button == MouseButton::kWheelUp || mouse.button == MouseButton::kWheelLeft ? -1
                                                                                              : 1;
-            target->OnWheel(key.x - r.x, key.y - r.y, steps, sideways);
-        } else {
-            target->OnClick(key.x - r.x, key.y - r.y);
-        }
-        return;
+        target->OnWheel(x, y, steps, sideways);
+    } else if (mouse.motion) {
+        target->OnMouseDrag(x, y);
+    } else if (!mouse.press) {
+        target->OnMouseUp(x, y);
+    } else if (r.Contains(mouse.x, mouse.y)) {
+        target->OnClick(x, y);
     }
-    target->OnKey(key);
 }
 
 bool Desktop::PumpOnce(bool wait) {

@@ -80,6 +80,7 @@ class Desktop {
     bool ReadTerminalKeys(int timeoutMs);
     void PaintSoon();
     void DeliverKey(const KeyEvent& key);
+    void DeliverMouse(CWnd* target, const KeyEvent& mouse);
 
     Screen screen_;
     std::unique_ptr<Screen> shown_;  // what the terminal shows, for drawing only changes

@@ -62,7 +62,11 @@ CWnd* FirstTabStop(CWnd* parent) {
 bool HandleNavigationKey(CWnd* parent, const KeyEvent& key) {
     CWnd* focus = CWnd::GetFocus();
     if (key.key == Key::kTab || key.key == Key::kBackTab) {
-        if (CWnd* next = NextTabStop(parent, focus, key.key == Key::kTab)) next->SetFocus();
+        CWnd* next = NextTabStop(parent, focus, key.key == Key::kTab);
+        if (next == nullptr) return true;
+        next->SetFocus();
+        // A field reached by Tab has its whole text selected, so that typing replaces it.
+        if (auto* edit = dynamic_cast<CEdit*>(next)) edit->SelectAll();
         return true;
     }
     const bool back = key.key == Key::kUp || key.key == Key::kLeft;

@@ -4,23 +4,24 @@
 
 void EditText::SetText(const std::string& text) {
     text_.clear();
-    caret_ = 0;
+    caret_ = anchor_ = 0;
     Insert(text);
-    caret_ = text_.size();
 }
 
 void EditText::SetLimit(size_t bytes) { limit_ = bytes; }
 
 bool EditText::Insert(const std::string& cp932) {
+    const bool deleted = DeleteSelection();
     size_t taken = 0;
     while (taken < cp932.size()) {
         const size_t length = Cp932CharLength(cp932, taken);
         if (text_.size() + (taken + length) > limit_) break;
         taken += length;
     }
-    if (taken == 0) return false;
+    if (taken == 0) return deleted;
     text_.insert(caret_, cp932, 0, taken);
     caret_ += taken;
+    anchor_ = caret_;
     return true;
 }
 
@@ -35,26 +36,43 @@ size_t EditText::CharStartBefore(size_t at) const {
     return start;
 }
 
+void EditText::MoveCaret(size_t to, bool select) {
+    caret_ = to;
+    if (!select) anchor_ = caret_;
+}
+
+bool EditText::DeleteSelection() {
+    if (!HasSelection()) return false;
+    const size_t start = SelectionStart();
+    text_.erase(start, SelectionEnd() - start);
+    caret_ = anchor_ = start;
+    return true;
+}
+
 bool EditText::Backspace() {
+    if (DeleteSelection()) return true;
     if (caret_ == 0) return false;
     const size_t start = CharStartBefore(caret_);
     text_.erase(start, caret_ - start);
-    caret_ = start;
+    caret_ = anchor_ = start;
     return true;
 }
 
 bool EditText::Delete() {
+    if (DeleteSelection()) return true;
     if (caret_ >= text_.size()) return false;
     text_.erase(caret_, Cp932CharLength(text_, caret_));
     return true;
 }
 
-void EditText::Left() {
-    if (caret_ > 0) caret_ = CharStartBefore(caret_);
+void EditText::Left(bool select) {
+    if (HasSelection() && !select) return MoveCaret(SelectionStart(), false);
+    MoveCaret(caret_ > 0 ? CharStartBefore(caret_) : 0, select);
 }
 
-void EditText::Right() {
-    if (caret_ < text_.size()) caret_ += Cp932CharLength(text_, caret_);
+void EditText::Right(bool select) {
+    if (HasSelection() && !select) return MoveCaret(SelectionEnd(), false);
+    MoveCaret(caret_ < text_.size() ? caret_ + Cp932CharLength(text_, caret_) : caret_, select);
 }
 
 void EditText::SetCaretToColumn(int column) {
@@ -67,7 +85,12 @@ void EditText::SetCaretToColumn(int column) {
         cells += width;
         pos += length;
     }
-    caret_ = pos;
+    MoveCaret(pos, false);
 }
 
 int EditText::CaretColumn() const { return Cp932Width(text_.substr(0, caret_)); }
+
+void EditText::SelectAll() {
+    anchor_ = 0;
+    caret_ = text_.size();
+}

@@ -26,6 +26,7 @@ constexpr int kMenuRows = 1;
 constexpr int kStatusRows = 1;
 constexpr char kCaptionButtons[] = "[_][X]";
 constexpr int kCaptionButtonsWidth = 6;
+constexpr int kCaptionButtonWidth = 3;
 constexpr char kSystemBox[] = "[-]";
 constexpr int kSystemBoxWidth = 3;
 constexpr int kMenuKeyF10 = 10;
@@ -256,13 +257,18 @@ bool CFrameWnd::OnKey(const KeyEvent& key) {
     return m_pActiveView != nullptr && m_pActiveView->OnKey(key);
 }
 
+CFrameWnd::CaptionButton CFrameWnd::CaptionButtonAt(int x, int y) const {
+    const int buttons = GetCellRect().width - kCaptionButtonsWidth;
+    if (y != 0 || x < buttons || x >= buttons + kCaptionButtonsWidth) return CaptionButton::kNone;
+    return x < buttons + kCaptionButtonWidth ? CaptionButton::kMinimize : CaptionButton::kClose;
+}
+
 bool CFrameWnd::OnClick(int x, int y) {
-    const CellRect& r = GetCellRect();
     if (y == 0) {
         if (x < kSystemBoxWidth) CMenuTracker::Track(this, SystemMenu(), 0, true);
-        const int buttons = r.width - kCaptionButtonsWidth;
-        if (x >= buttons && x < buttons + 3) OnSysCommand(SC_MINIMIZE);
-        if (x >= buttons + 3) OnSysCommand(SC_CLOSE);
+        m_pressedButton = CaptionButtonAt(x, y);
+        m_bPressedShown = m_pressedButton != CaptionButton::kNone;
+        InvalidateRect(nullptr);
         return true;
     }
     if (y == kCaptionRows && m_pMenu != nullptr) {
@@ -279,6 +285,26 @@ bool CFrameWnd::OnClick(int x, int y) {
     return false;
 }
 
+bool CFrameWnd::OnMouseDrag(int x, int y) {
+    const bool shown =
+        m_pressedButton != CaptionButton::kNone && CaptionButtonAt(x, y) == m_pressedButton;
+    if (shown == m_bPressedShown) return false;
+    m_bPressedShown = shown;
+    InvalidateRect(nullptr);
+    return true;
+}
+
+bool CFrameWnd::OnMouseUp(int x, int y) {
+    const CaptionButton pressed = m_pressedButton;
+    if (pressed == CaptionButton::kNone) return false;
+    m_pressedButton = CaptionButton::kNone;
+    m_bPressedShown = false;
+    InvalidateRect(nullptr);
+    if (CaptionButtonAt(x, y) != pressed) return true;  // dragged off: nothing happens
+    OnSysCommand(pressed == CaptionButton::kClose ? SC_CLOSE : SC_MINIMIZE);
+    return true;
+}
+
 bool CFrameWnd::OnWheel(int x, int y, int steps, bool sideways) {
     return m_pActiveView != nullptr && m_pActiveView->GetCellRect().Contains(x, y) &&
            m_pActiveView->OnWheel(x, y, steps, sideways);
@@ -289,7 +315,12 @@ void CFrameWnd::PaintCaption(Screen& screen, const CellRect& r) {
     screen.DrawText(r.x, r.y, kSystemBox, kAttrReverse);
     screen.DrawText(r.x + kSystemBoxWidth + 1, r.y, m_strCaption, kAttrReverse | kAttrBold,
                     r.x + r.width - kCaptionButtonsWidth - 1);
-    screen.DrawText(r.x + r.width - kCaptionButtonsWidth, r.y, kCaptionButtons, kAttrReverse);
+    const int buttons = r.x + r.width - kCaptionButtonsWidth;
+    screen.DrawText(buttons, r.y, kCaptionButtons, kAttrReverse);
+    if (m_bPressedShown) {  // pushed in: out of the caption's reverse video
+        const bool close = m_pressedButton == CaptionButton::kClose;
+        screen.DrawText(buttons + (close ? kCaptionButtonWidth : 0), r.y, close ? "[X]" : "[_]");
+    }
 }
 
 void CFrameWnd::PaintMenuBar(Screen& screen, const CellRect& r) {

@@ -59,6 +59,8 @@ class CFrameWnd : public CWnd {
     void Paint(Screen& screen) override;
     bool OnKey(const KeyEvent& key) override;
     bool OnClick(int x, int y) override;
+    bool OnMouseUp(int x, int y) override;
+    bool OnMouseDrag(int x, int y) override;
     bool OnWheel(int x, int y, int steps, bool sideways) override;
 
     // The system menu's commands: minimise (suspend to the shell) and close.
@@ -81,6 +83,11 @@ class CFrameWnd : public CWnd {
     std::string m_strCaption;  // CP932
 
   private:
+    // The caption's buttons, [_] and [X]: each acts when the button is released over it after
+    // a press on it, so that a press dragged off does nothing.
+    enum class CaptionButton { kNone, kMinimize, kClose };
+    CaptionButton CaptionButtonAt(int x, int y) const;
+
     bool TranslateAccelerator(const KeyEvent& key);
     bool OpenMenuForKey(const KeyEvent& key);
     void PaintCaption(Screen& screen, const CellRect& r);
@@ -90,4 +97,6 @@ class CFrameWnd : public CWnd {
     int m_nFitWidth = 1 << 20;  // the client size that ResizeParentToFit asked for
     int m_nFitHeight = 1 << 20;
     int m_nOpenPopup = -1;
+    CaptionButton m_pressedButton = CaptionButton::kNone;
+    bool m_bPressedShown = false;  // the pointer is on the pressed button: it shows pushed in
 };

@@ -129,26 +129,56 @@ bool CMenuTracker::OnKey(const KeyEvent& key) {
     }
 }
 
-bool CMenuTracker::OnClick(int x, int y) {
+int CMenuTracker::ItemRowAt(int x, int y) const {
     const CellRect popup = PopupRect();
-    if (popup.Contains(x, y)) {
-        const int row = y - popup.y - 1;
-        if (row >= 0 && row < static_cast<int>(items_.size())) {
-            Highlight(row);
-            Choose(row);
-        }
+    const int row = y - popup.y - 1;
+    const bool inside = popup.Contains(x, y) && row >= 0 && row < static_cast<int>(items_.size());
+    if (!inside || (menu_.items[items_[static_cast<size_t>(row)]].flags & MF_SEPARATOR)) return -1;
+    return row;
+}
+
+int CMenuTracker::BarTitleAt(int x, int y) const {
+    if (system_ || y != kMenuBarRow) return -1;
+    for (int k = static_cast<int>(popups_.size()) - 1; k >= 0; --k)
+        if (x >= BarColumn(k)) return k;
+    return -1;
+}
+
+// A press highlights the item under it; the release chooses.
+bool CMenuTracker::OnClick(int x, int y) {
+    if (PopupRect().Contains(x, y)) {
+        const int row = ItemRowAt(x, y);
+        if (row >= 0) Highlight(row);
         return true;
     }
-    if (!system_ && y == kMenuBarRow)
-        for (int k = static_cast<int>(popups_.size()) - 1; k >= 0; --k)
-            if (x >= BarColumn(k)) {
-                if (k == popup_)
-                    Close();
-                else
-                    OpenPopup(k);
-                return true;
-            }
-    Close();
+    const int title = BarTitleAt(x, y);
+    if (title < 0 || title == popup_)
+        Close();
+    else
+        OpenPopup(title);
+    return true;
+}
+
+bool CMenuTracker::OnMouseUp(int x, int y) {
+    const int row = ItemRowAt(x, y);
+    if (row < 0) return true;  // released on a title, a separator or beside the menu: it stays
+    Highlight(row);
+    Choose(row);
+    return true;
+}
+
+// Dragging follows the pointer over the items and along the bar's titles; off the menu no item
+// is highlighted, so that a release there plainly chooses nothing.
+bool CMenuTracker::OnMouseDrag(int x, int y) {
+    const int row = ItemRowAt(x, y);
+    const int title = BarTitleAt(x, y);
+    if (row >= 0 && row != row_) Highlight(row);
+    if (title >= 0 && title != popup_) OpenPopup(title);
+    if (row < 0 && title < 0 && !PopupRect().Contains(x, y) && row_ >= 0) {
+        row_ = -1;
+        frame_->OnMenuSelect(0);
+        InvalidateRect(nullptr);
+    }
     return true;
 }
 

@@ -9,7 +9,9 @@ class CFrameWnd;
 
 // The menu loop: while a menu is open it takes every key and click, draws the open popup
 // below the bar, tells the frame which item is highlighted (for its prompt), and on a choice
-// closes and sends the item's command to the frame.
+// closes and sends the item's command to the frame. As on a desktop, the mouse chooses an item
+// when its button is released over it: a press on a title, a drag to an item and a release
+// there choose it as a click on the item does.
 class CMenuTracker : public CWnd {
   public:
     // Opens the frame's menu at a popup of the bar (or the system menu) and runs until the
@@ -18,6 +20,8 @@ class CMenuTracker : public CWnd {
 
     bool OnKey(const KeyEvent& key) override;
     bool OnClick(int x, int y) override;
+    bool OnMouseUp(int x, int y) override;
+    bool OnMouseDrag(int x, int y) override;
 
   protected:
     void OnPaint(Screen& screen) override;
@@ -31,6 +35,10 @@ class CMenuTracker : public CWnd {
     void Close();
     bool IsEnabled(int row);
     CellRect PopupRect() const;
+    // The item of the open popup at a cell, -1 for none (a separator is none).
+    int ItemRowAt(int x, int y) const;
+    // The popup whose title on the bar is at a cell, -1 for none.
+    int BarTitleAt(int x, int y) const;
     // The column of a popup's title on the bar.
     int BarColumn(int number) const;
 

@@ -1,5 +1,7 @@
 #include "platform/framework/status_bar.h"
 
+#include <algorithm>
+
 #include "platform/framework/resources.h"
 #include "platform/system/cp932_chars.h"
 #include "platform/terminal/screen.h"
@@ -45,5 +47,12 @@ void CStatusBar::OnPaint(Screen& screen) {
         right -= Cp932Width(progress_) + 1;
         screen.DrawText(right, r.y, progress_, kAttrReverse);
     }
-    if (!panes_.empty()) screen.DrawText(r.x + 1, r.y, panes_[0].text, kAttrReverse, right);
+    if (panes_.empty()) return;
+    // A text longer than its pane runs on over indicators that show nothing, so that the end
+    // of a long message (a file's path and the reason it failed) is seen where it can be.
+    const bool othersBlank =
+        progress_.empty() && std::all_of(panes_.begin() + 1, panes_.end(),
+                                         [](const Pane& pane) { return pane.text.empty(); });
+    const int clip = othersBlank ? r.x + r.width : right;
+    screen.DrawText(r.x + 1, r.y, panes_[0].text, kAttrReverse, clip);
 }

@@ -77,6 +77,11 @@ class CWnd : public CCmdTarget {
     virtual bool OnKey(const KeyEvent& key);
     // A click at a cell of the window's own coordinates; true when it used it.
     virtual bool OnClick(int x, int y);
+    // The button released, or the pointer dragged with it held, at a cell of the window's own
+    // coordinates, which may be outside it: the window on top hears of it wherever the pointer
+    // went, as a window that captured the mouse does. True when it used it.
+    virtual bool OnMouseUp(int /*x*/, int /*y*/) { return false; }
+    virtual bool OnMouseDrag(int /*x*/, int /*y*/) { return false; }
     // The mouse wheel at a cell: steps of -1 (up, or left when sideways) or 1 (down, right);
     // true when the window scrolled.
     virtual bool OnWheel(int /*x*/, int /*y*/, int /*steps*/, bool /*sideways*/) { return false; }

@@ -23,13 +23,13 @@ constexpr int kDefaultHeight = 24;
 
 const char* const kTypesWithoutColours[] = {"", "dumb", "vt52", "vt100", "vt102", "vt220", "vt320"};
 
-// Alternate screen, hidden cursor (the first frame places it), mouse presses reported in the
-// SGR form, and Alt+letter sent as ESC and the letter where the terminal would otherwise send
-// an 8-bit character (xterm's "meta sends escape": its setting is saved first, and restored
-// rather than switched off, since some users keep it on). Leaving undoes each, attributes
-// included, in reverse.
-constexpr char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1006h\x1b[?1036s\x1b[?1036h";
-constexpr char kGiveBack[] = "\x1b[?1036r\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+// Alternate screen, hidden cursor (the first frame places it), mouse presses, releases and
+// drags with a button held reported in the SGR form, and Alt+letter sent as ESC and the letter
+// where the terminal would otherwise send an 8-bit character (xterm's "meta sends escape": its
+// setting is saved first, and restored rather than switched off, since some users keep it on).
+// Leaving undoes each, attributes included, in reverse.
+constexpr char kTakeOver[] = "\x1b[?1049h\x1b[?25l\x1b[?1002h\x1b[?1006h\x1b[?1036s\x1b[?1036h";
+constexpr char kGiveBack[] = "\x1b[?1036r\x1b[?1006l\x1b[?1002l\x1b[0m\x1b[?25h\x1b[?1049l";
 
 // The terminal answers this status query after everything it sent before reading it: the
 // answer marks the end of the mouse reports still on their way when reporting was switched

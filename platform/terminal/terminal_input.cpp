@@ -171,8 +171,8 @@ Step DecodeSgrMouse(std::string_view paramText, char final, size_t used) {
     const Params params = ParseParams(paramText);
     if (!params.valid || params.count != 3 || (final != 'M' && final != 'm')) return Drop(used);
     const int code = params.values[0];
-    if (code & kMouseMotion) return Drop(used);  // only presses and releases are asked for
     KeyEvent event = MakeKey(Key::kMouse);
+    event.motion = (code & kMouseMotion) != 0;
     // Every value these bits can take is a MouseButton.
     event.button = static_cast<MouseButton>(code & (kMouseWheel | kMouseButtonBits));
     event.shift = (code & kMouseShift) != 0;
@@ -180,7 +180,7 @@ Step DecodeSgrMouse(std::string_view paramText, char final, size_t used) {
     event.ctrl = (code & kMouseCtrl) != 0;
     event.x = std::max(params.values[1] - 1, 0);
     event.y = std::max(params.values[2] - 1, 0);
-    event.press = final == 'M';
+    event.press = final == 'M' && !event.motion;
     return Emit(used, event);
 }
 

@@ -26,7 +26,7 @@ enum class Key {
     kEscape,
     kFunction,  // F1-F12, in `number`
     kControl,   // Ctrl+letter (or Ctrl+\, Ctrl+]...), the letter upper case in `number`
-    kMouse,     // a button press or release at (x, y), 0-based cells
+    kMouse,     // a button press, release or drag at (x, y), 0-based cells
 };
 
 // The button of a mouse report, numbered as the terminal reports it: the wheel's turns come as
@@ -52,7 +52,8 @@ struct KeyEvent {
     int x = 0;         // kMouse
     int y = 0;
     MouseButton button = MouseButton::kLeft;  // kMouse
-    bool press = false;
+    bool press = false;                       // kMouse: pressed, else released (or dragged)
+    bool motion = false;                      // kMouse: the pointer moved with the button held
 };
 
 // Turns terminal bytes into key events: xterm-style CSI and SS3 sequences with modifier

@@ -111,6 +111,8 @@ void AppFixture::ClickOnText(const std::string& utf8) {
         click.x = Cp932Width(Cp932(row.substr(0, at))) + 1;
         click.y = y;
         Desktop::Get().InjectKey(click);
+        click.press = false;  // and its release
+        Desktop::Get().InjectKey(click);
         Settle();
         return;
     }

@@ -24,7 +24,8 @@ class AppFixture : public testing::Test {
     void Alt(char letter);
     // Delivers every key typed so far and what they cause, then paints.
     void Settle();
-    // Clicks the second cell of the first place where the screen shows the text, and settles.
+    // Clicks (presses and releases) the second cell of the first place where the screen shows
+    // the text, and settles.
     void ClickOnText(const std::string& utf8);
 
     std::string ScreenText() const;

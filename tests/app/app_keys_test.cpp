@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/framework/desktop.h"
+#include "platform/system/cp932_chars.h"
+#include "platform/terminal/screen.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -40,6 +42,61 @@ TEST_F(AppFixture, ChoosesUtf8BelowEucAndWrapsAroundTheGroup) {
         EXPECT_EQ(Settings().records.encoding, step.encoding) << step.checked;
         EXPECT_TRUE(ScreenShows(step.checked)) << ScreenText();
     }
+}
+
+// Whether the screen shows the first place that has `utf8` in reverse video, every cell of it.
+bool ShownSelected(const std::string& utf8) {
+    const Screen& screen = Desktop::Get().GetScreen();
+    for (int y = 0; y < screen.Height(); ++y) {
+        const std::string row = screen.RowText(y);
+        const size_t at = row.find(utf8);
+        if (at == std::string::npos) continue;
+        const int x = Cp932Width(Cp932(row.substr(0, at)));
+        for (int k = 0; k < Cp932Width(Cp932(utf8)); ++k)
+            if (!(screen.At(x + k, y).attr & kAttrReverse)) return false;
+        return true;
+    }
+    return false;
+}
+
+// As in a dialog's edit field: Tab and Shift+Tab select the whole text, shown in reverse, and
+// typing replaces it; Shift with the arrows, Home and End selects; BackSpace and Delete remove
+// the selection; a click places the caret and ends the selection.
+TEST_F(AppFixture, FieldsSelectTheirTextAsDialogFieldsDo) {
+    for (int k = 0; k < 3; ++k) Press(Key::kTab);  // ShiftJIS, html-only, the log name
+    Settle();
+    EXPECT_TRUE(ShownSelected("access_log")) << ScreenText();
+    EXPECT_FALSE(Desktop::Get().GetScreen().CursorVisible());  // it would hide a selected cell
+    Type("new.log");
+    Settle();
+    EXPECT_EQ(Settings().logName, "new.log");
+    EXPECT_FALSE(ShownSelected("new.log"));
+    EXPECT_TRUE(Desktop::Get().GetScreen().CursorVisible());
+    for (int k = 0; k < 3; ++k) Press(Key::kBackTab);  // html-only, ShiftJIS, the folder
+    Type("d:\\logs");
+    for (int k = 0; k < 4; ++k) Press(Key::kLeft, true);
+    Settle();
+    EXPECT_TRUE(ShownSelected("logs"));
+    Press(Key::kBackspace);
+    Settle();
+    EXPECT_EQ(Settings().folder, "d:\\");
+    Press(Key::kHome, true);
+    Type("e:");
+    Press(Key::kLeft);  // the caret before ':', nothing selected
+    Press(Key::kEnd, true);
+    Press(Key::kDelete);
+    Settle();
+    EXPECT_EQ(Settings().folder, "e");
+    Press(Key::kTab);
+    Press(Key::kBackTab);
+    Type("f:");
+    Settle();
+    EXPECT_EQ(Settings().folder, "f:");
+    ClickOnText("new.log");  // on its second cell
+    Type("X");
+    Settle();
+    EXPECT_EQ(Settings().logName, "nXew.log");
+    EXPECT_EQ(Settings().folder, "f:");
 }
 
 TEST_F(AppFixture, EditFieldsStopAt260BytesInEitherEncodingOfInput) {

@@ -91,8 +91,29 @@ TEST_F(AppFixture, AnswersKeysAndClicksDuringThePauseAfterARecord) {
         EXPECT_EQ(written(), "a\r\nq=\x82\xA0\r\n");  // in the encoding the run started with
 
         ClickOnText("( ) ShiftJIS");
-        Press(Key::kBackTab);  // back to the folder
+        Press(Key::kBackTab);  // back to the folder, its text selected
+        Press(Key::kEnd);
     }
+}
+
+// Without a pause a run goes on by posted messages alone, and a key typed meanwhile is answered
+// before the next record.
+TEST_F(AppFixture, AnswersAKeyBeforeTheNextRecordWithoutAPause) {
+    std::ofstream(dir_ + "/access_log") << "a\nb\nc\n";
+    Press(Key::kHome);
+    for (int k = 0; k < 40; ++k) Press(Key::kDelete);
+    Type(dir_);
+    Settle();
+    Alt('F');
+    Type("C");
+    Desktop& desktop = Desktop::Get();
+    while (StatusText() != "1 レコード目を処理中です...") ASSERT_TRUE(desktop.PumpOnce(false));
+    Type("/");
+    ASSERT_TRUE(desktop.PumpOnce(false));
+    EXPECT_EQ(Settings().folder, dir_ + "/");
+    EXPECT_EQ(StatusText(), "1 レコード目を処理中です...");
+    Settle();
+    EXPECT_EQ(StatusText(), "終わりました。");
 }
 
 TEST(ShareRead, IsAPercentRoundedDownAndNothingForAnUnknownSize) {
@@ -142,6 +163,18 @@ TEST_F(AppFixture, StatusBarShowsTheShareOfTheLogRead) {
     EXPECT_EQ(std::vector<std::string>(seen.end() - 5, seen.end()), expected);
     EXPECT_NE(halfway.find(" 2 レコード目を処理中です... "), std::string::npos) << halfway;
     EXPECT_NE(halfway.find(" 50% │  │   │   │"), std::string::npos) << halfway;
+}
+
+// A text longer than pane 0 (a file's path and why it failed) runs on over the indicators,
+// which show nothing, to the bar's end.
+TEST_F(AppFixture, StatusBarShowsALongTextOverTheEmptyIndicators) {
+    const CStatusBar* bar = Frame()->GetStatusBar();
+    const int cells = bar->GetCellRect().width - 1;
+    const std::string text = std::string(static_cast<size_t>(cells - 4), 'x') + " end";
+    Frame()->SetMessageText(text.c_str());
+    Settle();
+    const std::string row = Desktop::Get().GetScreen().RowText(bar->GetCellRect().y);
+    EXPECT_NE(row.find(text), std::string::npos) << row;
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ std::vector<KeyEvent> EventsOf(const std::string& bytes, const std::vector<size_
 bool SameEvent(const KeyEvent& a, const KeyEvent& b) {
     return a.key == b.key && a.shift == b.shift && a.ctrl == b.ctrl && a.alt == b.alt &&
            a.text == b.text && a.number == b.number && a.x == b.x && a.y == b.y &&
-           a.button == b.button && a.press == b.press;
+           a.button == b.button && a.press == b.press && a.motion == b.motion;
 }
 
 bool SameEvents(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) {

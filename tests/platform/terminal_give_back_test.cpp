@@ -19,7 +19,9 @@ namespace {
 
 constexpr char kMetaSendsEscapeSavedAndSet[] = "\x1b[?1036s\x1b[?1036h";
 constexpr char kMetaSendsEscapeRestored[] = "\x1b[?1036r";
-constexpr char kMouseOff[] = "\x1b[?1000l";
+// Presses, releases and drags with a button held.
+constexpr char kMouseOn[] = "\x1b[?1002h";
+constexpr char kMouseOff[] = "\x1b[?1002l";
 constexpr char kStatusQuery[] = "\x1b[5n";
 constexpr char kStatusAnswer[] = "\x1b[0n";
 // A quick click: the press that ends the program and its release, sent together.
@@ -105,10 +107,12 @@ TEST(TerminalGiveBack, LeavesNothingTheTerminalSentAndRestoresItsModes) {
 
     const std::string takeOver = pty.ReadUntil(kMetaSendsEscapeSavedAndSet);
     EXPECT_NE(takeOver.find(kMetaSendsEscapeSavedAndSet), std::string::npos);
+    EXPECT_NE(takeOver.find(kMouseOn), std::string::npos);
     pty.Send(kClick);
     const std::string giveBack = pty.ReadUntil(kStatusQuery);
     ASSERT_NE(giveBack.find(kStatusQuery), std::string::npos) << "no status query";
     EXPECT_NE(giveBack.find(kMetaSendsEscapeRestored), std::string::npos);
+    EXPECT_NE(giveBack.find(kMouseOff), std::string::npos);
     EXPECT_LT(giveBack.find(kMouseOff), giveBack.find(kStatusQuery));
     pty.Send(std::string(kLateRelease) + kStatusAnswer);
     EXPECT_EQ(pty.ReadUntil(kNothingLeft), kNothingLeft);

@@ -46,7 +46,9 @@ std::string KeyName(const KeyEvent& event) {
         case Key::kControl:
             return std::string(1, static_cast<char>(event.number));
         case Key::kMouse:
-            return (event.press ? "press(" : "release(") +
+            return (event.motion  ? "drag("
+                    : event.press ? "press("
+                                  : "release(") +
                    std::to_string(static_cast<int>(event.button)) + " at " +
                    std::to_string(event.x) + "," + std::to_string(event.y) + ")";
     }
@@ -109,7 +111,8 @@ const DecodeCase kMouse[] = {
     {"\x1b[<2;1;1M\x1b[<1;80;24M", "press(2 at 0,0) press(1 at 79,23)"},
     {"\x1b[<64;3;4M\x1b[<65;3;4M", "press(64 at 2,3) press(65 at 2,3)"},
     {"\x1b[<16;1;1M", "Ctrl+press(0 at 0,0)"},
-    {"\x1b[<35;5;5Mx", "'x'"},  // motion was not asked for
+    {"\x1b[<32;5;5M\x1b[<32;6;5M", "drag(0 at 4,4) drag(0 at 5,4)"},
+    {"\x1b[<35;5;5Mx", "drag(3 at 4,4) 'x'"},  // moved with no button held
 };
 
 // Replies, reports and keys we do not know go whole, so no stray text reaches an edit box.

@@ -23,7 +23,7 @@ constexpr char kReady[] = "HELPER READY pid ";
 constexpr char kBefore[] = "BEFORE-RUN";
 constexpr char kAfter[] = "AFTER-RUN";
 constexpr char kModes[] = "MODES ";
-// Alternate screen, mouse presses, SGR mouse form, cursor shown.
+// Alternate screen, mouse presses, releases and drags, SGR mouse form, cursor shown.
 constexpr char kTakenFlags[] = "1 1 1 0";
 constexpr char kGivenBackFlags[] = "0 0 0 1";
 constexpr auto kPatience = std::chrono::seconds(20);
@@ -70,7 +70,7 @@ class Tmux {
     std::string Flags() {
         const std::string flags =
             Command(std::string("display-message -p -t ") + kSession +
-                    " \"#{alternate_on} #{mouse_standard_flag} #{mouse_sgr_flag} #{cursor_flag}\"");
+                    " \"#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag}\"");
         return flags.substr(0, flags.find('\n'));
     }
     // Waits for text to show in the pane; false if it never does.

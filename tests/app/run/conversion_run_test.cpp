@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -263,10 +264,24 @@ TEST_F(RunFailure, MissingShortOrDamagedCodeTableCreatesNoOutput) {
     EXPECT_FALSE(Exists("access_log.txt"));
 }
 
-TEST_F(RunFailure, MissingLog) {
+// After the window's own text, the path the name was mapped to and the system's reason.
+TEST_F(RunFailure, LogThatCannotBeOpenedNamesThePathTriedAndWhy) {
     SetLog("no_such_log");
-    ExpectFailure("ログファイル " + LogName("no_such_log") + " を開けませんでした。");
+    ExpectFailure("ログファイル " + LogName("no_such_log") + " を開けませんでした。 (" + dir_ +
+                  "/no_such_log: " + std::strerror(ENOENT) + ")");
     EXPECT_FALSE(Exists("no_such_log.txt"));
+
+    ASSERT_EQ(mkdir((dir_ + "/folder").c_str(), 0755), 0);
+    SetLog("folder");  // opens, but cannot be read
+    ExpectFailure("ログファイル " + LogName("folder") + " を開けませんでした。 (" + dir_ +
+                  "/folder: " + std::strerror(EISDIR) + ")");
+
+    setenv("MAROVANE_DRIVE_C", dir_.c_str(), 1);
+    settings_.folder = "c:\\InetPub\\wwwroot";
+    settings_.logName = "access_log";
+    ExpectFailure("ログファイル c:\\InetPub\\wwwroot\\access_log を開けませんでした。 (" + dir_ +
+                  "/InetPub/wwwroot/access_log: " + std::strerror(ENOENT) + ")");
+    unsetenv("MAROVANE_DRIVE_C");
 }
 
 TEST_F(RunFailure, OutputFolderThatDoesNotExist) {
