@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "platform/framework/message_queue.h"
 #include "platform/framework/wnd.h"
+#include "platform/terminal/ambiguous_width.h"
 #include "platform/terminal/terminal.h"
 
 namespace {
@@ -32,6 +34,9 @@ Desktop::Desktop() : screen_(kDefaultWidth, kDefaultHeight) {}
 void Desktop::AttachTerminal() {
     terminal_ = true;
     colours_ = terminal::HasColours();
+    std::string typedMeanwhile;
+    ambiguous_ = terminal::DetectAmbiguousWidth(&typedMeanwhile);
+    input_.Feed(typedMeanwhile.data(), typedMeanwhile.size());
     OnResize();
 }
 
@@ -89,7 +94,7 @@ void Desktop::PaintIfNeeded() {
         modal->Paint(screen_);
     }
     if (!terminal_) return;
-    terminal::Write(RenderScreen(shown_.get(), screen_));
+    terminal::Write(RenderScreen(shown_.get(), screen_, ambiguous_));
     shown_ = std::make_unique<Screen>(screen_);
 }
 

@@ -94,6 +94,7 @@ const DecodeCase kKeys[] = {
      "Insert Delete Shift+Delete Ctrl+Delete Shift+Insert"},
     {"\x1b[5~\x1b[6~\x1b[5;5~", "PageUp PageDown Ctrl+PageUp"},
     {"\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[1;2P", "F1 F2 F3 F4 Shift+F1"},
+    {"\x1b[1;2R\x1b[1;5R", "Shift+F3 Ctrl+F3"},
     {"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
      "F5 F6 F7 F8 F9 F10 F11 F12"},
     {"\x1b[17;2~", "Shift+F6"},
@@ -116,6 +117,7 @@ const DecodeCase kMouse[] = {
 const DecodeCase kDropped[] = {
     {"\x1b[99~x", "'x'"},
     {"\x1b[?1;2cx", "'x'"},    // a device attributes reply
+    {"\x1b[2;3Rx", "'x'"},     // a cursor position report after the width probe gave up
     {"\x1b[200~x", "'x'"},     // bracketed paste, not asked for
     {"\x1b[1$qx", "'x'"},      // with an intermediate byte
     {"\x1b[Mabcx", "'x'"},     // an old-style mouse report and its three raw bytes
