@@ -1,6 +1,8 @@
 #!/bin/sh
 # The real marovane in a terminal (tmux), for how the window meets the terminal's screen: it
-# draws box lines as the terminal's width of ambiguous characters allows.
+# fills a large terminal with the status bar on the last row, shows scroll bars in a small one
+# and lets the keys, the wheel and the bars reach all of the form, and draws box lines as the
+# terminal's width of ambiguous characters allows.
 # Usage: marovane_screen_in_tmux.sh MAROVANE
 set -eu
 marovane=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -23,13 +25,46 @@ start() {
     tmux -L "$socket" -f /dev/null new-session -d -s t -x "$1" -y "$2" \
         "cd '$work'; XDG_CONFIG_HOME='$work/config' LANG=C.UTF-8; export XDG_CONFIG_HOME LANG; $3"
 }
+row() { screen | sed -n "$1p"; }
+# An SGR mouse report at 1-based column $1, row $2 of button $3 (0 left, 65 wheel down).
+press() { keys -l "$(printf '\033[<%d;%d;%dM' "$3" "$1" "$2")"; }
+
+# 132x43: the window fills the terminal, its buttons at the right edge and the status bar on
+# the last row; the whole form shows, without scroll bars.
+start 132 43 "'$marovane'; sleep 60"
+wait_for 'Marovane - 無題'
+wait_for 'ﾚﾃﾞｨ'
+row 1 | grep -q '\[_\]\[X\]$' || fail "the caption does not reach the right edge"
+row 43 | grep -q 'ﾚﾃﾞｨ' || fail "the status bar is not on the last row"
+screen | grep -q -e '▲' -e '▶' && fail "scroll bars where the form fits"
+
+# 80x24: bars at the right edge and on the row above the status bar show that the form goes
+# on; PageDown brings its instruction into view, Alt+PageDown the katakana box's right half.
+start 80 24 "'$marovane'; sleep 60"
+wait_for '出力ファイルパス： c:.InetPub'
+row 3 | grep -q '▲$' || fail "no scroll bar at the right edge"
+row 23 | grep -q '^◀.*▶' || fail "no scroll bar across the bottom"
+keys NPage
+wait_for 'ファイルメニューから「変換して保存」'
+keys PPage
+wait_for '出力ファイルパス'
+keys M-NPage
+wait_for 'カタカナなら変換する。 *│'
+keys M-PPage
+wait_for '^   出力ファイルパス'
+# The wheel, and a click on the bar's down arrow, scroll too.
+press 10 10 65
+wait_gone '出力ファイルパス'
+for _ in 1 2 3 4 5; do press 80 22 0; done
+wait_for 'ファイルメニューから'
 
 # Where the terminal draws ambiguous characters two cells wide (so MAROVANE_AMBIGUOUS_WIDE
-# says here), box lines are drawn in ASCII; tmux draws them one wide, and the program finds
-# that out by asking it.
+# says here), box lines and bars are drawn in ASCII; tmux draws them one wide, and the
+# program finds that out by asking it.
 start 80 24 "MAROVANE_AMBIGUOUS_WIDE=1 '$marovane'; sleep 60"
 wait_for '+出力日本語コード----+'
+row 3 | grep -q '\^$' || fail "no ASCII scroll bar at the right edge"
 start 80 24 "'$marovane'; sleep 60"
 wait_for '┌出力日本語コード────┐'
 
-echo "marovane draws boxes to the terminal's width"
+echo "marovane fills the terminal, scrolls and draws boxes to the terminal's width"
