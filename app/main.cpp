@@ -31,7 +31,8 @@ constexpr char kUsage[] =
     "\n"
     "Keys: Tab/Shift+Tab move between fields, arrows choose the encoding, Space checks boxes,\n"
     "PageUp/PageDown scroll a form larger than the terminal (sideways with Alt), F10 or\n"
-    "Alt+letter opens the menus, Esc closes them. Ctrl+\\ quits at once.\n"
+    "Alt+letter opens the menus, Esc closes them. Ctrl+L redraws the screen, Ctrl+\\ quits\n"
+    "at once.\n"
     "Exit status: 0 when the window was closed, 1 when FILE could not be opened or the\n"
     "terminal could not be used, 2 for bad usage or without a terminal.\n"
     "For batch work without a terminal, use marovane-conv.\n";

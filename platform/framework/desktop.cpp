@@ -15,7 +15,8 @@ constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 24;
 constexpr int kEscapeWaitMs = 30;  // a lone ESC is the Escape key once no byte follows
 constexpr std::chrono::milliseconds kRepaintInterval{40};
-constexpr int kQuitKey = '\\';  // Ctrl+\, the terminal's quit key
+constexpr int kQuitKey = '\\';    // Ctrl+\, the terminal's quit key
+constexpr int kRepaintKey = 'L';  // Ctrl+L: every full-screen program draws all anew
 
 bool IsWheel(MouseButton button) {
     return button == MouseButton::kWheelUp || button == MouseButton::kWheelDown ||
@@ -124,6 +125,12 @@ bool Desktop::ReadTerminalKeys(int timeoutMs) {
 void Desktop::DeliverKey(const KeyEvent& key) {
     // The quit key ends the program wherever the focus is, even in a menu or a box.
     if (terminal_ && key.key == Key::kControl && key.number == kQuitKey) terminal::QuitAtOnce(0);
+    if (key.key == Key::kControl && key.number == kRepaintKey && !key.alt) {
+        // Whatever another program wrote over the screen goes: nothing is taken as shown.
+        shown_.reset();
+        dirty_ = true;
+        return;
+    }
     CWnd* target = TopModal() != nullptr ? TopModal() : main_;
     if (target == nullptr) return;
     if (key.key == Key::kMouse) {

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The real marovane in a terminal (tmux), for how the window meets the terminal's screen: it
 # fills a large terminal with the status bar on the last row, shows scroll bars in a small one
-# and lets the keys, the wheel and the bars reach all of the form, and draws box lines as the
-# terminal's width of ambiguous characters allows.
+# and lets the keys, the wheel and the bars reach all of the form, draws box lines as the
+# terminal's width of ambiguous characters allows, and Ctrl+L repaints a garbled screen.
 # Usage: marovane_screen_in_tmux.sh MAROVANE
 set -eu
 marovane=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -67,4 +67,17 @@ row 3 | grep -q '\^$' || fail "no ASCII scroll bar at the right edge"
 start 80 24 "'$marovane'; sleep 60"
 wait_for '┌出力日本語コード────┐'
 
-echo "marovane fills the terminal, scrolls and draws boxes to the terminal's width"
+# Ctrl+L: what another program wrote over the window goes, and the picture is as it was.
+whole=$(screen)
+tty=$(tmux -L "$socket" display-message -p -t t '#{pane_tty}')
+printf '\033[1;1HGARBAGE\033[10;5HGARBAGE\n\n\n\033[2K' > "$tty"
+wait_for 'GARBAGE'
+keys C-l
+wait_gone 'GARBAGE'
+for _ in $(seq 1 100); do
+    [ "$(screen)" = "$whole" ] && break
+    sleep 0.1
+done
+[ "$(screen)" = "$whole" ] || fail "the picture is not whole again after Ctrl+L"
+
+echo "marovane fills the terminal, scrolls, draws boxes to the terminal's width and repaints"
