@@ -109,6 +109,8 @@ const DecodeCase kMouse[] = {
     {"\x1b[<0;10;5M\x1b[<0;10;5m", "press(0 at 9,4) release(0 at 9,4)"},
     {"\x1b[<2;1;1M\x1b[<1;80;24M", "press(2 at 0,0) press(1 at 79,23)"},
     {"\x1b[<64;3;4M\x1b[<65;3;4M", "press(64 at 2,3) press(65 at 2,3)"},
+    {"\x1b[<66;3;4M\x1b[<67;3;4M", "press(66 at 2,3) press(67 at 2,3)"},  // a tilting wheel
+    {"\x1b[<69;3;4M", "Shift+press(65 at 2,3)"},  // with Shift, where the terminal passes it on
     {"\x1b[<16;1;1M", "Ctrl+press(0 at 0,0)"},
     {"\x1b[<35;5;5Mx", "'x'"},  // motion was not asked for
 };
