@@ -45,7 +45,7 @@ TEST_F(AppFixture, EachFieldShowsWithItsLabelAt80x24) {
         const CWnd* focus = CWnd::GetFocus();
         const CellRect& r = focus->GetCellRect();
         EXPECT_GE(r.x - View()->ScrollX(), 0) << text;
-        EXPECT_LE(r.x + r.width - View()->ScrollX(), 80) << text;
+        EXPECT_LE(r.x + r.width - View()->ScrollX(), 79) << text;  // left of the scroll bar
         Press(Key::kTab);
         Settle();
     }
@@ -55,7 +55,7 @@ TEST_F(AppFixture, EachFieldShowsWithItsLabelAt80x24) {
     Settle();
     const Screen& screen = Desktop::Get().GetScreen();
     EXPECT_TRUE(screen.CursorVisible());
-    EXPECT_LT(screen.CursorX(), 80);
+    EXPECT_LT(screen.CursorX(), 79);  // not on the scroll bar
     EXPECT_TRUE(ScreenShows("出力ファイルパス："));
 }
 
