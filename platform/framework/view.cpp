@@ -1,7 +1,6 @@
 #include "platform/framework/view.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/framework/controls.h"
 #include "platform/framework/data_exchange.h"
@@ -39,8 +38,8 @@ constexpr char kUpArrow[] = "▲";
 constexpr char kDownArrow[] = "▼";
 constexpr char kLeftArrow[] = "◀";
 constexpr char kRightArrow[] = "▶";
-constexpr char kTrough[] = "░";
-constexpr char kThumb[] = "█";
+constexpr char kTroughGlyph[] = "░";
+constexpr char kThumbGlyph[] = "█";
 
 bool SharesRows(const CellRect& a, const CellRect& b) {
     return a.y < b.y + b.height && b.y < a.y + a.height;
@@ -83,14 +82,14 @@ const CWnd* GroupOf(const CWnd* control) {
     return nullptr;
 }
 
+// A page's turn keeps one row (or column) of the last page in view.
+int PageStep(int extent) { return std::max(1, extent - 1); }
+
 // Where the thumb of a bar with `trough` cells between its arrows stands, and how long it is.
 struct Thumb {
     int start;
     int length;
 };
-
-// A page's turn keeps one row (or column) of the last page in view.
-int PageStep(int extent) { return std::max(1, extent - 1); }
 
 Thumb ThumbOf(int trough, int page, int form, int scroll) {
     const int length = std::clamp(trough * page / std::max(form, 1), 1, std::max(trough, 1));
@@ -103,22 +102,42 @@ void DrawScrollBar(Screen& screen, int x, int y, bool down, int length, int page
                    int scroll) {
     const Thumb thumb = ThumbOf(length - 2, page, form, scroll);
     for (int at = 0; at < length; ++at) {
-        const char* glyph =
-            at - 1 >= thumb.start && at - 1 < thumb.start + thumb.length ? kThumb : kTrough;
+        const char* glyph = at - 1 >= thumb.start && at - 1 < thumb.start + thumb.length
+                                ? kThumbGlyph
+                                : kTroughGlyph;
         if (at == 0) glyph = down ? kUpArrow : kLeftArrow;
         if (at == length - 1 && length > 1) glyph = down ? kDownArrow : kRightArrow;
         screen.DrawGlyph(down ? x : x + at, down ? y + at : y, glyph);
     }
 }
 
-// What a click `at` cells along a bar of `length` asks for: -1 or 1 for a step back or on
-// (the arrows), -2 or 2 for a page (the trough before or after the thumb), 0 for the thumb.
-int ScrollBarClick(int at, int length, int page, int form, int scroll) {
-    if (at == 0) return -1;
-    if (at == length - 1) return 1;
+// The parts of a scroll bar, from its start to its end.
+enum class BarPart { kBackArrow, kTroughBefore, kThumb, kTroughAfter, kOnArrow };
+
+// The part `at` cells along a bar of `length`.
+BarPart BarPartAt(int at, int length, int page, int form, int scroll) {
+    if (at == 0) return BarPart::kBackArrow;
+    if (at == length - 1) return BarPart::kOnArrow;
     const Thumb thumb = ThumbOf(length - 2, page, form, scroll);
-    if (at - 1 < thumb.start) return -2;
-    return at - 1 >= thumb.start + thumb.length ? 2 : 0;
+    if (at - 1 < thumb.start) return BarPart::kTroughBefore;
+    return at - 1 >= thumb.start + thumb.length ? BarPart::kTroughAfter : BarPart::kThumb;
+}
+
+// How far a click on a part scrolls: an arrow a step, the trough a page, the thumb not at all.
+int ScrollForClick(BarPart part, int step, int page) {
+    switch (part) {
+        case BarPart::kBackArrow:
+            return -step;
+        case BarPart::kTroughBefore:
+            return -page;
+        case BarPart::kThumb:
+            return 0;
+        case BarPart::kTroughAfter:
+            return page;
+        case BarPart::kOnArrow:
+            return step;
+    }
+    return 0;
 }
 
 // Scrolls one direction as little as possible to show [start, start + size); what is larger
@@ -306,16 +325,14 @@ bool CFormView::OnScrollBarClick(int x, int y) {
     const ScrollBars bars = Bars();
     const CellRect page = PageRect();
     if (bars.down && x == page.x + page.width && y >= page.y && y < page.y + page.height) {
-        const int click =
-            ScrollBarClick(y - page.y, page.height, page.height, FormHeight(), scrollY_);
-        const int rows = std::abs(click) == 2 ? PageStep(page.height) : kRowsPerWheelStep;
-        ScrollBy(0, click == 0 ? 0 : (click < 0 ? -rows : rows));
+        const BarPart part =
+            BarPartAt(y - page.y, page.height, page.height, FormHeight(), scrollY_);
+        ScrollBy(0, ScrollForClick(part, kRowsPerWheelStep, PageStep(page.height)));
         return true;
     }
     if (bars.across && y == page.y + page.height && x >= page.x && x < page.x + page.width) {
-        const int click = ScrollBarClick(x - page.x, page.width, page.width, FormWidth(), scrollX_);
-        const int columns = std::abs(click) == 2 ? PageStep(page.width) : kColumnsPerWheelStep;
-        ScrollBy(click == 0 ? 0 : (click < 0 ? -columns : columns), 0);
+        const BarPart part = BarPartAt(x - page.x, page.width, page.width, FormWidth(), scrollX_);
+        ScrollBy(ScrollForClick(part, kColumnsPerWheelStep, PageStep(page.width)), 0);
         return true;
     }
     return false;
