@@ -30,7 +30,9 @@ constexpr char kUsage[] =
     "  -V, --version  show the version and exit\n"
     "\n"
     "Keys: Tab/Shift+Tab move between fields, arrows choose the encoding, Space checks boxes,\n"
-    "F10 or Alt+letter opens the menus, Esc closes them. Ctrl+\\ quits at once.\n"
+    "PageUp/PageDown scroll a form larger than the terminal (sideways with Alt), F10 or\n"
+    "Alt+letter opens the menus, Esc closes them. Ctrl+L redraws the screen, Ctrl+\\ quits\n"
+    "at once.\n"
     "Exit status: 0 when the window was closed, 1 when FILE could not be opened or the\n"
     "terminal could not be used, 2 for bad usage or without a terminal.\n"
     "For batch work without a terminal, use marovane-conv.\n";

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "platform/framework/message_queue.h"
 #include "platform/framework/wnd.h"
+#include "platform/terminal/ambiguous_width.h"
 #include "platform/terminal/terminal.h"
 
 namespace {
@@ -13,7 +15,8 @@ constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 24;
 constexpr int kEscapeWaitMs = 30;  // a lone ESC is the Escape key once no byte follows
 constexpr std::chrono::milliseconds kRepaintInterval{40};
-constexpr int kQuitKey = '\\';  // Ctrl+\, the terminal's quit key
+constexpr int kQuitKey = '\\';    // Ctrl+\, the terminal's quit key
+constexpr int kRepaintKey = 'L';  // Ctrl+L: every full-screen program draws all anew
 
 bool IsWheel(MouseButton button) {
     return button == MouseButton::kWheelUp || button == MouseButton::kWheelDown ||
@@ -32,6 +35,9 @@ Desktop::Desktop() : screen_(kDefaultWidth, kDefaultHeight) {}
 void Desktop::AttachTerminal() {
     terminal_ = true;
     colours_ = terminal::HasColours();
+    std::string typedMeanwhile;
+    ambiguous_ = terminal::DetectAmbiguousWidth(&typedMeanwhile);
+    input_.Feed(typedMeanwhile.data(), typedMeanwhile.size());
     OnResize();
 }
 
@@ -89,7 +95,7 @@ void Desktop::PaintIfNeeded() {
         modal->Paint(screen_);
     }
     if (!terminal_) return;
-    terminal::Write(RenderScreen(shown_.get(), screen_));
+    terminal::Write(RenderScreen(shown_.get(), screen_, ambiguous_));
     shown_ = std::make_unique<Screen>(screen_);
 }
 
@@ -119,6 +125,12 @@ bool Desktop::ReadTerminalKeys(int timeoutMs) {
 void Desktop::DeliverKey(const KeyEvent& key) {
     // The quit key ends the program wherever the focus is, even in a menu or a box.
     if (terminal_ && key.key == Key::kControl && key.number == kQuitKey) terminal::QuitAtOnce(0);
+    if (key.key == Key::kControl && key.number == kRepaintKey && !key.alt) {
+        // Whatever another program wrote over the screen goes: nothing is taken as shown.
+        shown_.reset();
+        dirty_ = true;
+        return;
+    }
     CWnd* target = TopModal() != nullptr ? TopModal() : main_;
     if (target == nullptr) return;
     if (key.key == Key::kMouse)

@@ -86,6 +86,7 @@ class Desktop {
     std::unique_ptr<Screen> shown_;  // what the terminal shows, for drawing only changes
     bool terminal_ = false;
     bool colours_ = false;
+    AmbiguousWidth ambiguous_ = AmbiguousWidth::kNarrow;  // as the terminal draws box lines
     bool dirty_ = true;
     CWnd* main_ = nullptr;
     std::vector<CWnd*> modals_;

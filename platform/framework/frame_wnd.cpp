@@ -127,8 +127,8 @@ void CFrameWnd::RecalcLayout() {
     CStatusBar* bar = GetStatusBar();
     const int statusRows = bar != nullptr && bar->IsWindowVisible() ? kStatusRows : 0;
     const int chrome = kCaptionRows + kMenuRows + statusRows;
-    CellRect frame{0, 0, std::min(desktop.Width(), m_nFitWidth),
-                   std::min(desktop.Height(), m_nFitHeight + chrome)};
+    // Maximised, as a terminal program's window is: the frame fills the terminal.
+    const CellRect frame{0, 0, desktop.Width(), desktop.Height()};
     MoveWindow(frame);
     const int clientHeight = std::max(0, frame.height - chrome);
     if (m_pActiveView != nullptr)
@@ -136,12 +136,6 @@ void CFrameWnd::RecalcLayout() {
     if (bar != nullptr)
         bar->MoveWindow(CellRect{0, frame.height - kStatusRows, frame.width, kStatusRows});
     InvalidateRect(nullptr);
-}
-
-void CFrameWnd::FitClientTo(int width, int height) {
-    m_nFitWidth = width;
-    m_nFitHeight = height;
-    RecalcLayout();
 }
 
 void CFrameWnd::OnUpdateFrameTitle() {

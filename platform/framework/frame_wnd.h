@@ -36,10 +36,9 @@ class CFrameWnd : public CWnd {
     CDocument* GetActiveDocument() const;
     CStatusBar* GetStatusBar() const;
 
-    // Places the status bar at the bottom and gives the view the rest.
+    // Fills the terminal with the frame, places the status bar on its last row and gives the
+    // view the rest.
     void RecalcLayout();
-    // Makes the client area at most this size: the frame shrinks, and never grows past it.
-    void FitClientTo(int width, int height);
     // Sets the caption from the title and the document's name.
     void OnUpdateFrameTitle();
     const std::string& GetCaption() const { return m_strCaption; }
@@ -94,8 +93,6 @@ class CFrameWnd : public CWnd {
     void PaintMenuBar(Screen& screen, const CellRect& r);
 
     CCreateContext* m_pCreateContext = nullptr;
-    int m_nFitWidth = 1 << 20;  // the client size that ResizeParentToFit asked for
-    int m_nFitHeight = 1 << 20;
     int m_nOpenPopup = -1;
     CaptionButton m_pressedButton = CaptionButton::kNone;
     bool m_bPressedShown = false;  // the pointer is on the pressed button: it shows pushed in

@@ -26,9 +26,11 @@ class CView : public CWnd {
 };
 
 // A view that is a form: the controls of a dialog template, with dialog data exchange. When
-// the view is smaller than the form, the form scrolls to keep the focused control and its
-// label in view, edit fields end at the view's edge, and the wheel scrolls (sideways with
-// Shift) until a key moves or edits the focus; where the form fits, it stands at its origin.
+// the view is smaller than the form, scroll bars show where the form goes on, the form scrolls
+// to keep the focused control and its label in view, edit fields end at the page's edge, and
+// the wheel (sideways tilted or with Shift), PageUp and PageDown (sideways with Alt) and the
+// bars scroll until a key moves or edits the focus; where the form fits, it stands at its
+// origin.
 class CFormView : public CView {
   public:
     explicit CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
@@ -36,7 +38,7 @@ class CFormView : public CView {
     bool CreateView(CWnd* frame, UINT id) override;
     void OnInitialUpdate() override;
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
-    // Shrinks the parent frame in each dimension in which the view is larger than the form.
+    // Lays the parent frame out anew: it fills the terminal, whatever the form's size.
     void ResizeParentToFit(BOOL shrinkOnly = TRUE);
     // The form's size in cells.
     int FormWidth() const { return surface_ ? surface_->Width() : 0; }
@@ -55,6 +57,16 @@ class CFormView : public CView {
     UINT m_nIDTemplate;
 
   private:
+    struct ScrollBars {
+        bool down = false;    // at the right edge, for a form taller than the view
+        bool across = false;  // on the bottom row, for a form wider than the view
+    };
+    ScrollBars Bars() const;
+    // The part of the view that shows the form: all of it but the scroll bars.
+    CellRect PageRect() const;
+    void ScrollBy(int columns, int rows);
+    void PaintScrollBars(Screen& screen) const;
+    bool OnScrollBarClick(int x, int y);
     void FitFieldsToView();
     void ScrollToFocus();
     void ClampScroll();
@@ -63,7 +75,7 @@ class CFormView : public CView {
     std::unique_ptr<Screen> surface_;  // the whole form, drawn before the visible part is shown
     int scrollX_ = 0;
     int scrollY_ = 0;
-    // The focus and view size that the scroll position last followed: the form follows the
+    // The focus and page size that the scroll position last followed: the form follows the
     // focus when either changes or the focused control takes a key, and otherwise stays where
     // the wheel put it.
     CWnd* followedFocus_ = nullptr;

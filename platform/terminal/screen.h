@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/ambiguous_width.h"
+
 // A screen of character cells that the windows draw into; the terminal shows it. Texts come
 // in CP932: a double-byte character takes two cells, a single byte (half-width katakana
 // included) one. Cells hold what the terminal prints, in UTF-8.
@@ -95,5 +97,7 @@ class Screen {
 
 // The escape sequences that turn what the terminal shows (previous) into current: only the
 // cells that changed, then the cursor. With previous null (or of another size) everything
-// is drawn.
-std::string RenderScreen(const Screen* previous, const Screen& current);
+// is drawn. Where the terminal draws ambiguous characters two cells wide, one-cell box lines
+// and marks are drawn with ASCII stand-ins (+, -, |), so that every row keeps its columns.
+std::string RenderScreen(const Screen* previous, const Screen& current,
+                         AmbiguousWidth ambiguous = AmbiguousWidth::kNarrow);

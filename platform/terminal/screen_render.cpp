@@ -54,6 +54,27 @@ bool SurelyWide(const std::string& utf8) {
     return false;
 }
 
+struct StandIn {
+    const char* glyph;
+    const char* ascii;
+};
+// What a terminal that draws ambiguous characters two cells wide gets for the one-cell glyphs
+// of boxes, scroll bars and marks.
+constexpr StandIn kStandIns[] = {
+    {"─", "-"}, {"│", "|"}, {"┌", "+"}, {"┐", "+"}, {"└", "+"}, {"┘", "+"},
+    {"├", "+"}, {"┤", "+"}, {"┬", "+"}, {"┴", "+"}, {"┼", "+"}, {"▲", "^"},
+    {"▼", "v"}, {"◀", "<"}, {"▶", ">"}, {"░", ":"}, {"█", "#"}, {"■", "#"},
+};
+
+// The glyph that the terminal draws in one cell for what a one-cell cell holds.
+const char* OneCellGlyph(const std::string& glyph, AmbiguousWidth ambiguous) {
+    if (ambiguous == AmbiguousWidth::kWide && !glyph.empty() && glyph[0] & 0x80) {
+        for (const StandIn& standIn : kStandIns)
+            if (glyph == standIn.glyph) return standIn.ascii;
+    }
+    return glyph.empty() ? kBlank : glyph.c_str();  // a right half with no left one
+}
+
 bool CursorShown(const Screen& screen) {
     const int x = screen.CursorX();
     const int y = screen.CursorY();
@@ -64,6 +85,8 @@ bool CursorShown(const Screen& screen) {
 // draws with, so that neither is sent again when it is already right.
 class Painter {
   public:
+    explicit Painter(AmbiguousWidth ambiguous) : ambiguous_(ambiguous) {}
+
     void MoveTo(int x, int y) {
         if (x == x_ && y == y_) return;
         out_ += "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
@@ -97,7 +120,7 @@ class Painter {
         }
         MoveTo(x, y);
         SetAttr(cell.attr);
-        out_ += cell.glyph.empty() ? kBlank : cell.glyph;  // a right half with no left one
+        out_ += span == kWide ? cell.glyph.c_str() : OneCellGlyph(cell.glyph, ambiguous_);
         x_ += span;
     }
 
@@ -105,6 +128,7 @@ class Painter {
     const std::string& Output() const { return out_; }
 
   private:
+    AmbiguousWidth ambiguous_;
     std::string out_;
     int x_ = kUnknown;
     int y_ = kUnknown;
@@ -133,10 +157,10 @@ void PaintChanges(const Screen& before, const Screen& now, Painter* painter) {
 
 }  // namespace
 
-std::string RenderScreen(const Screen* previous, const Screen& current) {
+std::string RenderScreen(const Screen* previous, const Screen& current, AmbiguousWidth ambiguous) {
     const bool full = previous == nullptr || previous->Width() != current.Width() ||
                       previous->Height() != current.Height();
-    Painter painter;
+    Painter painter(ambiguous);
     // A full redraw starts from a cleared terminal, so blanks need not be written.
     PaintChanges(full ? Screen(current.Width(), current.Height()) : *previous, current, &painter);
     painter.SetAttr(kAttrNone);

@@ -19,6 +19,7 @@ constexpr size_t kLongestSequence = 32;  // anything longer is line noise, not a
 constexpr int kMaxParams = 4;
 constexpr int kMaxParamValue = 9999;
 constexpr size_t kX10MousePayload = 3;
+constexpr char kCursorReport = 'R';  // ESC [ row ; column R
 
 // SGR mouse button code: button number, modifier bits, motion and wheel flags.
 constexpr int kMouseButtonBits = 0x03;
@@ -207,6 +208,9 @@ Step DecodeCsi(std::string_view s, bool final) {
         return Drop(seq.end + kX10MousePayload);
     }
     const Params params = ParseParams(paramText);
+    // A cursor position report that came after the width probe stopped waiting: F3 with
+    // modifiers takes this form too, but always with row 1.
+    if (last == kCursorReport && params.count == 2 && params.values[0] != 1) return Drop(seq.end);
     KeyEvent event;
     const bool known = params.valid &&
                        (last == '~' ? TildeKey(params.values[0], &event) : LetterKey(last, &event));

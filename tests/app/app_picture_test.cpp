@@ -51,11 +51,9 @@ std::string Picture(const std::string& screen) {
     return shown;
 }
 
-// From 120 columns up the whole window shows, at its own size.
-const char kWidePicture[] =
-    R"([-] Marovane - 無題                                                                                    [_][X]
- ﾌｧｲﾙ(F)  編集(E)  表示(V)  ﾍﾙﾌﾟ(H)
-
+// The form as the window shows it wherever it fits: in the top left corner of the view.
+const char kWholeForm[] =
+    R"(
 
    出力ファイルパス： c:\InetPub\wwwroot\velmora
 
@@ -79,45 +77,63 @@ const char kWidePicture[] =
     ┌─────────────────────────────────────────────────────┐
     │        ファイルメニューから「変換して保存」         │
     │         をクリックすることで実行できます。          │
-    └─────────────────────────────────────────────────────┘
+    └─────────────────────────────────────────────────────┘)";
 
- ﾚﾃﾞｨ                                                                                        │  │   │   │)";
+// The window filling a terminal in which the whole form fits, as a maximised window does: the
+// caption with its buttons at the right edge, the menu bar, the form, and the status bar on
+// the last row with its indicators at the right edge.
+std::string MaximisedPicture(int width, int height) {
+    constexpr int kCaptionCells = 19;    // "[-] Marovane - 無題"
+    constexpr int kButtonCells = 6;      // "[_][X]"
+    constexpr int kReadyCells = 5;       // " ﾚﾃﾞｨ"
+    constexpr int kIndicatorCells = 16;  // "│  │   │   │" and the empty Scroll pane
+    constexpr int kFormRows = 25;        // down to the instruction's box
+    std::string picture = "[-] Marovane - 無題" +
+                          std::string(width - kCaptionCells - kButtonCells, ' ') +
+                          "[_][X]\n ﾌｧｲﾙ(F)  編集(E)  表示(V)  ﾍﾙﾌﾟ(H)\n" + kWholeForm;
+    picture += std::string(height - 2 - kFormRows, '\n');
+    return picture + " ﾚﾃﾞｨ" + std::string(width - kReadyCells - kIndicatorCells, ' ') +
+           "│  │   │   │";
+}
 
 struct SizedPicture {
     int width;
     int height;
-    const char* picture;
+    std::string picture;
 };
 
 // The window at start, as terminals of the common sizes show it: laid out from the dialog
-// template, every label on one row; at 80 columns the folder field ends at the edge.
+// template, every label on one row. At 80x24 the form goes on past the right edge and the
+// bottom, and scroll bars say so; the folder field ends at the page's edge. In a larger
+// terminal the window fills it.
 const SizedPicture kStartPictures[] = {
     {80, 24, R"([-] Marovane - 無題                                                       [_][X]
  ﾌｧｲﾙ(F)  編集(E)  表示(V)  ﾍﾙﾌﾟ(H)
-
-
-   出力ファイルパス： c:\InetPub\wwwroot\velmora
-
-
-   出力ファイル名：   access_log
-
-
-
-    ┌出力日本語コード────┐  ┌ＥＵＣ半角カタカナ変換─────────────────────────────
-    │  (*) ShiftJIS      │  │
-    │                    │  │  [ ] １レコードの範囲内で先頭にＥＵＣ漢字コードを
-    │                    │  │      カタカナなら変換する。
-    │  ( ) EUC           │  │  │        ShiftJISと重複するコードも無視         │
-    │                    │  │  │        して半角カタカナに変換します。         │
-    │  ( ) UTF-8         │  │
-    └────────────────────┘  └───────────────────────────────────────────────────
-
-    [ ] ＨＴＭＬファイルとfavicon.icoファイルのみ出力する。
-
-
+                                                                               ▲
+                                                                               █
+   出力ファイルパス： c:\InetPub\wwwroot\velmora                               █
+                                                                               █
+                                                                               █
+   出力ファイル名：   access_log                                               █
+                                                                               █
+                                                                               █
+                                                                               █
+    ┌出力日本語コード────┐  ┌ＥＵＣ半角カタカナ変換────────────────────────────█
+    │  (*) ShiftJIS      │  │                                                  █
+    │                    │  │  [ ] １レコードの範囲内で先頭にＥＵＣ漢字コードを█
+    │                    │  │      カタカナなら変換する。                      █
+    │  ( ) EUC           │  │  │        ShiftJISと重複するコードも無視         █
+    │                    │  │  │        して半角カタカナに変換します。         ░
+    │  ( ) UTF-8         │  │                                                  ░
+    └────────────────────┘  └──────────────────────────────────────────────────░
+                                                                               ░
+    [ ] ＨＴＭＬファイルとfavicon.icoファイルのみ出力する。                    ░
+                                                                               ▼
+◀███████████████████████████████████████████████████████░░░░░░░░░░░░░░░░░░░░░░▶
  ﾚﾃﾞｨ                                                           │  │   │   │)"},
-    {120, 36, kWidePicture},
-    {200, 50, kWidePicture},
+    {120, 36, MaximisedPicture(120, 36)},
+    {132, 43, MaximisedPicture(132, 43)},
+    {200, 50, MaximisedPicture(200, 50)},
 };
 
 TEST_F(AppFixture, DrawsTheWindowFromItsTemplates) {
@@ -146,14 +162,14 @@ TEST_F(AppFixture, NoControlOfTheFormLiesOverAnother) {
     }
 }
 
-// A box stands centred on the window, not on the terminal, and stays inside the terminal when
-// it changes size.
+// A box stands centred on the window, which fills the terminal as a maximised window does, and
+// stays inside the terminal when it changes size.
 TEST_F(AppFixture, BoxesStandOnTheWindowAndFollowAResize) {
     Desktop::Get().UseScreenOnly(200, 50);
     Desktop::Get().OnResize();
     Settle();
     const CellRect window = Frame()->GetCellRect();
-    ASSERT_LT(window.width, 200);
+    ASSERT_EQ(window.width, 200);
     CellRect onWindow;
     CellRect afterShrink;
     Desktop::Get().SetModalIdleHook([&] {

@@ -45,7 +45,7 @@ TEST_F(AppFixture, EachFieldShowsWithItsLabelAt80x24) {
         const CWnd* focus = CWnd::GetFocus();
         const CellRect& r = focus->GetCellRect();
         EXPECT_GE(r.x - View()->ScrollX(), 0) << text;
-        EXPECT_LE(r.x + r.width - View()->ScrollX(), 80) << text;
+        EXPECT_LE(r.x + r.width - View()->ScrollX(), 79) << text;  // left of the scroll bar
         Press(Key::kTab);
         Settle();
     }
@@ -55,7 +55,7 @@ TEST_F(AppFixture, EachFieldShowsWithItsLabelAt80x24) {
     Settle();
     const Screen& screen = Desktop::Get().GetScreen();
     EXPECT_TRUE(screen.CursorVisible());
-    EXPECT_LT(screen.CursorX(), 80);
+    EXPECT_LT(screen.CursorX(), 79);  // not on the scroll bar
     EXPECT_TRUE(ScreenShows("出力ファイルパス："));
 }
 
@@ -90,6 +90,63 @@ TEST_F(AppFixture, WheelScrollsTheFormInASmallTerminal) {
     for (int k = 0; k < 20; ++k) Desktop::Get().InjectKey(wheel);
     Settle();
     EXPECT_EQ(View()->ScrollX(), 0);
+}
+
+// At 80x24 the form goes on past the right edge and the bottom: scroll bars say so, and
+// PageDown, PageUp (sideways with Alt) and clicks on the bars bring the rest into view.
+TEST_F(AppFixture, ScrollBarsAndPageKeysReachAllOfTheForm) {
+    Desktop::Get().UseScreenOnly(80, 24);
+    Desktop::Get().OnResize();
+    Settle();
+    const Screen& screen = Desktop::Get().GetScreen();
+    const auto glyph = [&](int x, int y) { return screen.At(x, y).glyph; };
+    EXPECT_EQ(glyph(79, 2), "▲");
+    EXPECT_EQ(glyph(79, 3), "█");  // the thumb stands at the top
+    EXPECT_EQ(glyph(79, 21), "▼");
+    EXPECT_EQ(glyph(0, 22), "◀");
+    EXPECT_EQ(glyph(78, 22), "▶");
+    EXPECT_EQ(glyph(79, 22), " ");
+    EXPECT_FALSE(ScreenShows("ファイルメニューから"));
+
+    Press(Key::kPageDown);
+    Settle();
+    EXPECT_TRUE(ScreenShows("ファイルメニューから「変換して保存」")) << ScreenText();
+    EXPECT_EQ(glyph(79, 3), "░");  // the thumb went down
+    EXPECT_EQ(glyph(79, 20), "█");
+    Press(Key::kPageUp);
+    Settle();
+    EXPECT_EQ(View()->ScrollY(), 0);
+
+    Press(Key::kPageDown, false, false, true);  // Alt: sideways
+    Settle();
+    EXPECT_GT(View()->ScrollX(), 0);
+    EXPECT_EQ(View()->ScrollY(), 0);
+    EXPECT_TRUE(ScreenShows("カタカナなら変換する。")) << ScreenText();
+    Press(Key::kPageUp, false, false, true);
+    Settle();
+    EXPECT_EQ(View()->ScrollX(), 0);
+
+    KeyEvent click;
+    click.key = Key::kMouse;
+    click.press = true;
+    click.button = MouseButton::kLeft;
+    const auto clickAt = [&](int x, int y) {
+        click.x = x;
+        click.y = y;
+        Desktop::Get().InjectKey(click);
+        Settle();
+    };
+    clickAt(79, 21);  // the down arrow steps as the wheel does
+    EXPECT_EQ(View()->ScrollY(), 3);
+    clickAt(79, 2);
+    EXPECT_EQ(View()->ScrollY(), 0);
+    clickAt(79, 20);  // the trough below the thumb turns a page
+    EXPECT_TRUE(ScreenShows("ファイルメニューから")) << ScreenText();
+    clickAt(78, 22);  // the right arrow
+    EXPECT_GT(View()->ScrollX(), 0);
+    clickAt(1, 22);  // the trough left of the thumb
+    EXPECT_EQ(View()->ScrollX(), 0);
+    EXPECT_TRUE(ScreenShows("ﾚﾃﾞｨ"));  // the clicks went to no control
 }
 
 }  // namespace

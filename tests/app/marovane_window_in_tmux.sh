@@ -43,7 +43,7 @@ keys Enter
 wait_for 'status=1'
 
 # 80x24: every label whole and in view; after the terminal grew, the form is back at its
-# origin; the about box stands on the window, not on the terminal's middle.
+# origin, and the window fills the terminal with the about box on it.
 start 80 24 "'$marovane'; sleep 60"
 wait_for '出力ファイルパス： c:.InetPub'
 keys Tab Tab Tab Tab  # to the katakana box, far right: the form scrolls
@@ -54,7 +54,7 @@ keys M-h a
 wait_for 'Marovane Version 1.1'
 window_end=$(cells_to 'Marovane - ' '\[X\]')
 box_end=$(cells_to 'Marovaneのﾊﾞｰｼﾞｮﾝ情報' '┐')
-[ "$window_end" -lt 150 ] && [ "$box_end" -le "$window_end" ] ||
+[ "$window_end" -eq 200 ] && [ "$box_end" -le "$window_end" ] ||
     fail "the about box (to $box_end) is not on the window (to $window_end)"
 keys Escape
 

@@ -14,12 +14,17 @@ const std::string kArrowX = "\x81\xA8x";                       // →x
 
 // Just enough of a terminal to replay what RenderScreen writes: cursor positioning, SGR,
 // erasing the screen, showing the cursor, and glyphs that take two columns when East Asian
-// wide. Like xterm, writing over either half of a two-column glyph erases the other half.
+// wide, or ambiguous on a terminal set up as xterm -cjk_width is. Like xterm, writing over
+// either half of a two-column glyph erases the other half, and a glyph that would not fit
+// before the right edge is an error (a real terminal wraps, and the picture falls apart).
 // It starts full of '#', the leftovers of whatever was on the terminal before.
 class VirtualTerminal {
   public:
-    VirtualTerminal(int width, int height)
-        : width_(width), height_(height), cells_(width * height, {"#", kAttrNone}) {}
+    VirtualTerminal(int width, int height, AmbiguousWidth ambiguous = AmbiguousWidth::kNarrow)
+        : width_(width),
+          height_(height),
+          ambiguousWide_(ambiguous == AmbiguousWidth::kWide),
+          cells_(width * height, {"#", kAttrNone}) {}
 
     void Apply(const std::string& bytes) {
         for (size_t at = 0; at < bytes.size();) {
@@ -55,12 +60,29 @@ class VirtualTerminal {
         return byte < 0xC0 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
     }
 
-    // CJK, kana and full-width forms; arrows and box drawing stay narrow.
-    static bool IsWide(const std::string& glyph) {
-        if (glyph.size() != 3) return false;
-        const uint32_t code =
-            (glyph[0] & 0x0Fu) << 12 | (glyph[1] & 0x3Fu) << 6 | (glyph[2] & 0x3Fu);
-        return code >= 0x2E80 && code <= 0xFF60;
+    static uint32_t CodePoint(const std::string& glyph) {
+        const auto lead = static_cast<unsigned char>(glyph[0]);
+        if (glyph.size() == 2) return (lead & 0x1Fu) << 6 | (glyph[1] & 0x3Fu);
+        if (glyph.size() == 3)
+            return (lead & 0x0Fu) << 12 | (glyph[1] & 0x3Fu) << 6 | (glyph[2] & 0x3Fu);
+        return lead;
+    }
+
+    // East Asian ambiguous: Latin-1 signs, Greek, Cyrillic, punctuation (※ …), arrows,
+    // mathematical signs, circled numbers, box drawing, blocks and shapes (■ □ ▲ ○), stars.
+    static bool IsAmbiguous(uint32_t code) {
+        const uint32_t ranges[][2] = {{0x00A1, 0x00FF}, {0x0391, 0x03C9}, {0x0401, 0x0451},
+                                      {0x2010, 0x203B}, {0x2190, 0x21FF}, {0x2200, 0x22FF},
+                                      {0x2460, 0x24FF}, {0x2500, 0x25FF}, {0x2605, 0x2642}};
+        for (const auto& range : ranges)
+            if (code >= range[0] && code <= range[1]) return true;
+        return false;
+    }
+
+    // CJK, kana and full-width forms; arrows and box drawing too where ambiguous is wide.
+    bool IsWide(const std::string& glyph) const {
+        const uint32_t code = CodePoint(glyph);
+        return (code >= 0x2E80 && code <= 0xFF60) || (ambiguousWide_ && IsAmbiguous(code));
     }
 
     VtCell& Cell(int x, int y) { return cells_[y * width_ + x]; }
@@ -129,13 +151,31 @@ class VirtualTerminal {
 
     int width_;
     int height_;
+    bool ambiguousWide_;
     std::vector<VtCell> cells_;
     uint8_t attr_ = kAttrNone;
 };
 
-void ExpectShows(const VirtualTerminal& terminal, const Screen& screen) {
+// A row as a terminal that draws ambiguous characters wide shows it: one-cell box lines and
+// marks by their ASCII stand-ins.
+std::string WithStandIns(std::string row) {
+    const char* const standIns[][2] = {{"─", "-"}, {"│", "|"}, {"┌", "+"}, {"┐", "+"},
+                                       {"└", "+"}, {"┘", "+"}, {"▲", "^"}, {"▼", "v"},
+                                       {"◀", "<"}, {"▶", ">"}, {"░", ":"}, {"█", "#"}};
+    for (const auto& standIn : standIns) {
+        const std::string glyph = standIn[0];
+        for (size_t at = row.find(glyph); at != std::string::npos; at = row.find(glyph, at))
+            row.replace(at, glyph.size(), standIn[1]);
+    }
+    return row;
+}
+
+void ExpectShows(const VirtualTerminal& terminal, const Screen& screen,
+                 AmbiguousWidth ambiguous = AmbiguousWidth::kNarrow) {
     for (int y = 0; y < screen.Height(); ++y) {
-        EXPECT_EQ(terminal.RowText(y), screen.RowText(y)) << "row " << y;
+        const std::string row = screen.RowText(y);
+        EXPECT_EQ(terminal.RowText(y), ambiguous == AmbiguousWidth::kWide ? WithStandIns(row) : row)
+            << "row " << y;
         for (int x = 0; x < screen.Width(); ++x) {
             EXPECT_EQ(terminal.AttrAt(x, y), screen.At(x, y).attr) << "at " << x << "," << y;
         }
@@ -262,6 +302,41 @@ TEST(RenderScreen, KeepsColumnsWhenTheTerminalDrawsAWideCharacterNarrow) {
     screen.DrawText(4, 0, "\x81\xA8");
     terminal.Apply(RenderScreen(&before, screen));
     EXPECT_EQ(terminal.RowText(0), "→ xd→ ");
+}
+
+// On a terminal that draws ambiguous characters two cells wide (xterm -cjk_width), box lines
+// drawn as they are would push every row past the right edge: ASCII stands in for them, and
+// the two-cell ones (■ □ ※ →) keep their two cells, whichever width the terminal gives them.
+TEST(RenderScreen, KeepsEveryRowWholeWhereAmbiguousCharactersAreWide) {
+    const std::string marks = "\x81\xA1\x81\xA0\x81\xA6\x81\xA8";  // ■□※→
+    Screen screen(20, 5);
+    screen.Fill(0, 0, 20, 1, kAttrReverse);
+    screen.DrawText(0, 0, "[-] " + kFile, kAttrReverse);
+    screen.DrawBox(0, 1, 20, 4);
+    screen.DrawText(2, 2, marks + "x");
+    screen.DrawGlyph(19, 2, "▲");
+    screen.DrawGlyph(18, 3, "░");
+    VirtualTerminal terminal(20, 5, AmbiguousWidth::kWide);
+    terminal.Apply(RenderScreen(nullptr, screen, AmbiguousWidth::kWide));
+    EXPECT_EQ(terminal.RowText(1), "+" + std::string(18, '-') + "+");
+    EXPECT_EQ(terminal.RowText(2), "| ■□※→x" + std::string(8, ' ') + "^");
+    EXPECT_EQ(terminal.RowText(3), "|" + std::string(17, ' ') + ":|");
+    ExpectShows(terminal, screen, AmbiguousWidth::kWide);
+}
+
+// The changes alone keep the wide terminal's picture whole too.
+TEST(RenderScreen, TheWideTerminalShowsEachScreenFromTheChangesAlone) {
+    Screen screen = SampleScreen();
+    VirtualTerminal terminal(screen.Width(), screen.Height(), AmbiguousWidth::kWide);
+    terminal.Apply(RenderScreen(nullptr, screen, AmbiguousWidth::kWide));
+    ExpectShows(terminal, screen, AmbiguousWidth::kWide);
+    for (size_t i = 0; i < sizeof kSteps / sizeof kSteps[0]; ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        const Screen before = screen;
+        kSteps[i](&screen);
+        terminal.Apply(RenderScreen(&before, screen, AmbiguousWidth::kWide));
+        ExpectShows(terminal, screen, AmbiguousWidth::kWide);
+    }
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ const DecodeCase kKeys[] = {
      "Insert Delete Shift+Delete Ctrl+Delete Shift+Insert"},
     {"\x1b[5~\x1b[6~\x1b[5;5~", "PageUp PageDown Ctrl+PageUp"},
     {"\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[1;2P", "F1 F2 F3 F4 Shift+F1"},
+    {"\x1b[1;2R\x1b[1;5R", "Shift+F3 Ctrl+F3"},
     {"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
      "F5 F6 F7 F8 F9 F10 F11 F12"},
     {"\x1b[17;2~", "Shift+F6"},
@@ -110,6 +111,8 @@ const DecodeCase kMouse[] = {
     {"\x1b[<0;10;5M\x1b[<0;10;5m", "press(0 at 9,4) release(0 at 9,4)"},
     {"\x1b[<2;1;1M\x1b[<1;80;24M", "press(2 at 0,0) press(1 at 79,23)"},
     {"\x1b[<64;3;4M\x1b[<65;3;4M", "press(64 at 2,3) press(65 at 2,3)"},
+    {"\x1b[<66;3;4M\x1b[<67;3;4M", "press(66 at 2,3) press(67 at 2,3)"},  // a tilting wheel
+    {"\x1b[<69;3;4M", "Shift+press(65 at 2,3)"},  // with Shift, where the terminal passes it on
     {"\x1b[<16;1;1M", "Ctrl+press(0 at 0,0)"},
     {"\x1b[<32;5;5M\x1b[<32;6;5M", "drag(0 at 4,4) drag(0 at 5,4)"},
     {"\x1b[<35;5;5Mx", "drag(3 at 4,4) 'x'"},  // moved with no button held
@@ -119,6 +122,7 @@ const DecodeCase kMouse[] = {
 const DecodeCase kDropped[] = {
     {"\x1b[99~x", "'x'"},
     {"\x1b[?1;2cx", "'x'"},    // a device attributes reply
+    {"\x1b[2;3Rx", "'x'"},     // a cursor position report after the width probe gave up
     {"\x1b[200~x", "'x'"},     // bracketed paste, not asked for
     {"\x1b[1$qx", "'x'"},      // with an intermediate byte
     {"\x1b[Mabcx", "'x'"},     // an old-style mouse report and its three raw bytes
