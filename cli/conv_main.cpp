@@ -368,9 +368,8 @@ constexpr size_t kTerminalTop = 50;
 
 // Adds the search words of one log named on the command line to the tally. False after saying
 // why it could not be read (whole, for a compressed log cut short).
-bool CountKeywordsOf(const std::string& argument, const ConvOptions& options,
-                     const KeywordSettings& settings, unsigned jobs, ClosedStreams closed,
-                     KeywordTally* tally, int64_t* records) {
+bool CountKeywordsOf(const std::string& argument, const ConvOptions& options, unsigned jobs,
+                     ClosedStreams closed, KeywordTally* tally, int64_t* records) {
     LogFile log(argument, true);  // nothing is written beside it
     if (log.FromStandardInput() && closed.input) {
         Complain(kStandardInput, kClosed);
@@ -389,7 +388,7 @@ bool CountKeywordsOf(const std::string& argument, const ConvOptions& options,
     }
     ProgressLine progress(!options.quiet && isatty(STDERR_FILENO), log.Size());
     const BatchOutcome outcome = CountKeywordsInLog(
-        *source, options.records.filter, settings, BatchShape{jobs},
+        *source, options.records.filter, BatchShape{jobs},
         [&progress](int64_t read, int64_t bytes) { progress.Update(read, bytes); }, tally);
     progress.Finish("");
     *records += outcome.records;
@@ -432,7 +431,7 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
     int64_t records = 0;
     bool allRead = true;
     for (const std::string& log : options.logs)
-        allRead &= CountKeywordsOf(log, options, settings, jobs, closed, &tally, &records);
+        allRead &= CountKeywordsOf(log, options, jobs, closed, &tally, &records);
 
     const bool onTerminal = isatty(STDOUT_FILENO) != 0;
     const size_t top = options.topGiven ? options.top : onTerminal ? kTerminalTop : 0;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 
+#include "decode/stop_search.h"
 #include "keywords/phrase_normaliser.h"
 #include "keywords/query_parameters.h"
 
@@ -26,12 +28,23 @@ void CollectValues(const char* text, size_t length, RecordFilter filter, const F
                    const KeywordSettings& settings, RawValues* values, int64_t* records) {
     const ParameterNames names(settings.names);
     BufferRecordFilter passes(text, marks, filter);
-    const char* const end = text + length;
-    for (const char* line = text; line != end; ++*records) {
-        const auto* lf = static_cast<const char*>(std::memchr(line, '\n', end - line));
-        const char* const next = lf != nullptr ? lf + 1 : end;
-        if (passes.Passes(line, static_cast<size_t>(next - line)))
-            ForEachNamedParameter(line, lf != nullptr ? lf : end, names,
+    const auto* const end = reinterpret_cast<const unsigned char*>(text) + length;
+    // A line without "=" holds no parameter: one search for its LF or an "=" passes it.
+    const StopBytes lineEndOrEquals{{'\n', '=', '\n', '\n'}};
+    for (const auto* line = reinterpret_cast<const unsigned char*>(text); line != end; ++*records) {
+        const unsigned char* stop = FindStop(line, end, lineEndOrEquals);
+        if (stop != end && *stop == '\n') {
+            line = stop + 1;
+            continue;
+        }
+        const auto* lf = static_cast<const unsigned char*>(
+            std::memchr(stop, '\n', static_cast<size_t>(end - stop)));
+        const unsigned char* const lineEnd = lf != nullptr ? lf : end;
+        const unsigned char* const next = lf != nullptr ? lf + 1 : end;
+        const auto* chars = reinterpret_cast<const char*>(line);
+        if (stop != end && passes.Passes(chars, static_cast<size_t>(next - line)))
+            ForEachNamedParameter(chars, reinterpret_cast<const char*>(stop),
+                                  reinterpret_cast<const char*>(lineEnd), names,
                                   [&](const QueryParameter& parameter) {
                                       if (IsFromWanted(parameter.kind, settings.from))
                                           values->push_back(parameter.value);
@@ -68,47 +81,67 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
     }
 }
 
-bool KeywordTally::Add(const RawValues& chunk) {
+bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filter,
+                             const FilterMarks* marks, int64_t* records) {
+    Counter* counter = Borrow();
+    if (counter == nullptr) return false;
+    counter->found.clear();
+    const int64_t before = *records;
+    bool counted =
+        FindRawValuesInText(text, length, filter, marks, settings_, &counter->found, records);
     try {
-        // Values seen before are counted at once; new ones are read with the lock released.
-        std::unordered_map<std::string_view, int64_t> fresh;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            for (const std::string_view value : chunk) {
-                const auto known = values_.find(value);
-                if (known != values_.end())
-                    ++known->second.count;
-                else
-                    ++fresh[value];
-            }
+        if (counted) {
+            size_t bytes = 0;
+            for (const std::string_view value : counter->found) bytes += value.size();
+            // With room made first, the text's values are counted all or not at all.
+            counter->values.Reserve(counter->found.size(), bytes);
+            for (const std::string_view value : counter->found) counter->values.Add(value);
         }
-        PhraseNormaliser normaliser(table_, settings_);
-        std::vector<Value> read;
-        read.reserve(fresh.size());
-        for (const auto& [value, count] : fresh)
-            read.push_back({count, normaliser.Normalise(value)});
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto next = read.begin();
-        for (const auto& entry : fresh) {
-            Value& value = *next++;
-            storage_.emplace_back(entry.first);
-            const auto [place, added] = values_.try_emplace(storage_.back(), std::move(value));
-            if (added) continue;
-            // Another thread added it meanwhile.
-            place->second.count += value.count;
-            storage_.pop_back();
-        }
-        return true;
     } catch (const std::bad_alloc&) {
-        return false;
+        counted = false;
     }
+    if (!counted) *records = before;
+    GiveBack(counter);
+    return counted;
 }
 
-KeywordCounts KeywordTally::Phrases() const {
+KeywordTally::Counter* KeywordTally::Borrow() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    try {
+        if (idle_.empty()) {
+            idle_.reserve(counters_.size() + 1);
+            counters_.push_back(std::make_unique<Counter>());
+            return counters_.back().get();
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    Counter* counter = idle_.back();
+    idle_.pop_back();
+    return counter;
+}
+
+void KeywordTally::GiveBack(Counter* counter) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    idle_.push_back(counter);  // never grows past the counters
+}
+
+KeywordCounts KeywordTally::Phrases() {
+    // Each thread's values merged into the largest table.
+    std::sort(counters_.begin(), counters_.end(),
+              [](const auto& a, const auto& b) { return a->values.Size() > b->values.Size(); });
     KeywordCounts counts;
-    for (const auto& entry : values_)
-        if (!entry.second.phrase.empty())
-            CountPhrase(entry.second.phrase, entry.second.count, settings_.unit, &counts);
+    if (counters_.empty()) return counts;
+    RawValueTable& all = counters_.front()->values;
+    for (size_t k = 1; k < counters_.size(); ++k) {
+        all.Merge(counters_[k]->values);
+        counters_[k]->values = RawValueTable();
+    }
+    PhraseNormaliser normaliser(table_, settings_);
+    all.ForEach([&](std::string_view value, int64_t count) {
+        const std::string& phrase = normaliser.Normalise(value);
+        if (!phrase.empty()) CountPhrase(phrase, count, settings_.unit, &counts);
+    });
     return counts;
 }
 

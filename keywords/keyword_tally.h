@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -11,6 +11,7 @@
 
 #include "decode/code_table.h"
 #include "keywords/keyword_settings.h"
+#include "keywords/raw_value_table.h"
 #include "run/record_filter.h"
 
 // The raw (still escaped) values of the wanted parameters of a text, in their order, pointing
@@ -30,30 +31,38 @@ struct KeywordCounts {
     int64_t parameters = 0;  // parameters whose value counted
 };
 
-// The raw values of a whole run, added to from any thread, chunk by chunk. Each distinct value
-// is read as a phrase once, by the thread that first found it, however often it stands in the
+// The raw values of a whole run, counted from any thread, chunk by chunk. Each thread counts
+// into a table of its own, so that a value costs a look-up and no lock; the tables are merged
+// at the end, and each distinct value is read as a phrase once, however often it stands in the
 // log: memory grows with the distinct values, not with the log.
 class KeywordTally {
   public:
     KeywordTally(const CodeTable& table, const KeywordSettings& settings)
         : table_(table), settings_(settings) {}
 
-    // False when memory runs out.
-    bool Add(const RawValues& chunk);
-    // The phrases (words) of every value added.
-    KeywordCounts Phrases() const;
+    // Counts the wanted parameters of a text of whole lines, as FindRawValuesInText finds them,
+    // and adds the lines read to *records. All of the text's values are counted or, when memory
+    // runs out (false), none of them.
+    bool CountText(const char* text, size_t length, RecordFilter filter, const FilterMarks* marks,
+                   int64_t* records);
+    // The phrases (words) of every value counted. Throws std::bad_alloc when memory runs out.
+    KeywordCounts Phrases();
 
   private:
-    struct Value {
-        int64_t count;
-        std::string phrase;  // empty when it does not count
+    // What one thread counts into, lent to it for a text at a time.
+    struct Counter {
+        RawValueTable values;
+        RawValues found;  // the text's values, before they are counted
     };
+
+    Counter* Borrow();
+    void GiveBack(Counter* counter);
 
     const CodeTable& table_;
     const KeywordSettings& settings_;
     std::mutex mutex_;
-    std::unordered_map<std::string_view, Value> values_;
-    std::deque<std::string> storage_;  // the keys' bytes; a deque never moves its strings
+    std::vector<std::unique_ptr<Counter>> counters_;
+    std::vector<Counter*> idle_;
 };
 
 // A phrase and its count, in a report's order.

@@ -76,13 +76,13 @@ PhraseNormaliser::PhraseNormaliser(const CodeTable& table, const KeywordSettings
     context_.readRawBytes = settings.rawBytes;
 }
 
-std::string PhraseNormaliser::Normalise(std::string_view value) {
+const std::string& PhraseNormaliser::Normalise(std::string_view value) {
     Decode(value);
     ReadKeptEscapes();
     FoldTwinsAndBytes();
-    if (!NormaliseForm()) return {};
-    SquashWhiteSpace();
-    if (IsDigitsAndSpaces(phrase_)) return {};
+    phrase_.clear();
+    if (NormaliseForm()) SquashWhiteSpace();
+    if (IsDigitsAndSpaces(phrase_)) phrase_.clear();
     return phrase_;
 }
 

@@ -18,8 +18,8 @@ class PhraseNormaliser {
     PhraseNormaliser(const CodeTable& table, const KeywordSettings& settings);
 
     // The phrase of a raw value, or "" when it does not count (empty, or only digits and
-    // spaces: "?p=123" names a post).
-    std::string Normalise(std::string_view value);
+    // spaces: "?p=123" names a post). It stays until the next call.
+    const std::string& Normalise(std::string_view value);
 
   private:
     void Decode(std::string_view value);

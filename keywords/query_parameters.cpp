@@ -7,17 +7,22 @@ bool IsNameByte(unsigned char c) {
            c == '-' || c == '.';
 }
 
-bool EndsName(char c) { return c == '?' || c == '&' || c == '#' || query_scan::EndsField(c); }
+bool EndsName(char c) { return query_scan::RoleOf(c) != query_scan::kPlain; }
 
 constexpr std::string_view kSchemeMark = "://";
 
 }  // namespace
 
 ParameterNames::ParameterNames(const std::vector<std::string>& names) : names_(names) {
-    for (const std::string& name : names) anyWithQuestion_ |= name.find('?') != std::string::npos;
+    for (const std::string& name : names) {
+        anyWithQuestion_ |= name.find('?') != std::string::npos;
+        if (name.size() < kShortNames) shortLengths_ |= uint64_t{1} << name.size();
+    }
 }
 
 bool ParameterNames::Has(std::string_view name) const {
+    // Most text before an "=" is no wanted name, and most often not as long as one.
+    if (name.size() < kShortNames && (shortLengths_ >> name.size() & 1) == 0) return false;
     for (const std::string& wanted : names_)
         if (wanted.size() == name.size() && wanted == name) return true;
     return false;
@@ -27,11 +32,6 @@ namespace query_scan {
 
 const char* FieldStart(const char* line, const char* at) {
     while (at != line && !EndsField(at[-1])) --at;
-    return at;
-}
-
-const char* FieldEnd(const char* at, const char* end) {
-    while (at != end && !EndsField(*at)) ++at;
     return at;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -27,18 +29,32 @@ class ParameterNames {
     bool MayHave(std::string_view tail) const { return anyWithQuestion_ || Has(tail); }
 
   private:
+    static constexpr size_t kShortNames = 64;
+
     std::vector<std::string> names_;
     bool anyWithQuestion_ = false;
+    uint64_t shortLengths_ = 0;  // bit n: a name of n bytes is wanted, for n < kShortNames
 };
 
 namespace query_scan {
 
-// Fields end at a space, a tab, a quote, or a CR before the line's LF.
-inline bool EndsField(char c) { return c == ' ' || c == '\t' || c == '"' || c == '\r'; }
+// What a byte means to the walk along a field.
+enum ByteRole : unsigned char { kPlain, kEndsField, kQuestion, kAmpersand, kHash };
+constexpr size_t kByteValues = 256;
+// Each byte's role: fields end at a space, a tab, a quote, or a CR before the line's LF.
+constexpr std::array<ByteRole, kByteValues> MakeRoles() {
+    std::array<ByteRole, kByteValues> roles{};
+    for (const char c : {' ', '\t', '"', '\r'}) roles[static_cast<unsigned char>(c)] = kEndsField;
+    roles['?'] = kQuestion;
+    roles['&'] = kAmpersand;
+    roles['#'] = kHash;
+    return roles;
+}
+inline constexpr std::array<ByteRole, kByteValues> kRoles = MakeRoles();
+inline ByteRole RoleOf(char c) { return kRoles[static_cast<unsigned char>(c)]; }
+inline bool EndsField(char c) { return RoleOf(c) == kEndsField; }
 // Where the field that holds `at` starts, in the line that starts at `line`.
 const char* FieldStart(const char* line, const char* at);
-// Where the field that holds `at` ends, in the line that ends at `end`.
-const char* FieldEnd(const char* at, const char* end);
 // Where the name before the "=" at `equals` starts, as far as the nearest "?", "&" or "#".
 const char* NameStart(const char* line, const char* equals);
 // True when the field at `field` opens with a parameter: its text up to the first "=" is only
@@ -51,13 +67,14 @@ bool SplitParameter(const char* begin, const char* end, QueryKind kind, QueryPar
 
 }  // namespace query_scan
 
-// Calls found(const QueryParameter&) for each parameter with an "=" in the field [field, end).
-// A parameter starts after the field's first "?", after each "&" of the query, and at the
-// field's start when it opens with one (`mayOpenWithParameter`: after a space or a tab, not a
-// quote); it ends before "&", "#" or the field's end.
+// Calls found(const QueryParameter&) for each parameter with an "=" in the field that starts at
+// `field`, in a line that ends at `end`, and returns where the field ends. A parameter starts
+// after the field's first "?", after each "&" of the query, and at the field's start when it
+// opens with one (`mayOpenWithParameter`: after a space or a tab, not a quote); it ends before
+// "&", "#" or the field's end.
 template <typename Found>
-void ForEachParameterOfField(const char* field, const char* end, bool mayOpenWithParameter,
-                             Found&& found) {
+const char* ForEachParameterOfField(const char* field, const char* end, bool mayOpenWithParameter,
+                                    Found&& found) {
     bool questionSeen = false;  // "?q=what?s=x" is one parameter
     bool inQuery = mayOpenWithParameter && query_scan::OpensWithParameter(field, end);
     QueryKind kind = QueryKind::kRequest;
@@ -67,44 +84,48 @@ void ForEachParameterOfField(const char* field, const char* end, bool mayOpenWit
         if (parameter != nullptr && query_scan::SplitParameter(parameter, at, kind, &p)) found(p);
         parameter = nullptr;
     };
-    for (const char* p = field; p != end; ++p) {
-        if (*p == '?' && !questionSeen) {
+    const char* p = field;
+    for (;; ++p) {
+        // Most of a field is plain bytes: only the others need a decision.
+        while (p != end && query_scan::RoleOf(*p) == query_scan::kPlain) ++p;
+        if (p == end) break;
+        const query_scan::ByteRole role = query_scan::RoleOf(*p);
+        if (role == query_scan::kEndsField) break;
+        if (role == query_scan::kQuestion && !questionSeen) {
             questionSeen = true;
             close(p);
             inQuery = true;
             kind = query_scan::IsAbsolute(field, p) ? QueryKind::kReferrer : QueryKind::kRequest;
             parameter = p + 1;
-        } else if (*p == '&' && inQuery) {
+        } else if (role == query_scan::kAmpersand && inQuery) {
             close(p);
             parameter = p + 1;
-        } else if (*p == '#') {
+        } else if (role == query_scan::kHash) {
             close(p);
             inQuery = false;
         }
     }
-    close(end);
+    close(p);
+    return p;
 }
 
 // Calls found(const QueryParameter&) for each parameter of the line [line, end), which holds no
-// LF, whose name `names` has. Only the fields where an "=" follows a name that may be wanted are
-// looked at closely, so that a line costs little more than a search for its "=".
+// LF, whose name `names` has; `equals` is the line's first "=". Only the fields where an "="
+// follows a name that may be wanted are looked at closely, so that a line costs little more
+// than a search for its "=".
 template <typename Found>
-void ForEachNamedParameter(const char* line, const char* end, const ParameterNames& names,
-                           Found&& found) {
-    for (const char* p = line; p != end;) {
-        const auto* equals = static_cast<const char*>(std::memchr(p, '=', end - p));
-        if (equals == nullptr) return;
+void ForEachNamedParameter(const char* line, const char* equals, const char* end,
+                           const ParameterNames& names, Found&& found) {
+    while (equals != nullptr) {
         const char* name = query_scan::NameStart(line, equals);
-        if (!names.MayHave(std::string_view(name, static_cast<size_t>(equals - name)))) {
-            p = equals + 1;
-            continue;
+        const char* next = equals + 1;
+        if (names.MayHave(std::string_view(name, static_cast<size_t>(equals - name)))) {
+            const char* field = query_scan::FieldStart(line, name);
+            next = ForEachParameterOfField(field, end, field == line || field[-1] != '"',
+                                           [&](const QueryParameter& parameter) {
+                                               if (names.Has(parameter.name)) found(parameter);
+                                           });
         }
-        const char* field = query_scan::FieldStart(line, name);
-        const char* fieldEnd = query_scan::FieldEnd(equals, end);
-        ForEachParameterOfField(field, fieldEnd, field == line || field[-1] != '"',
-                                [&](const QueryParameter& parameter) {
-                                    if (names.Has(parameter.name)) found(parameter);
-                                });
-        p = fieldEnd;
+        equals = static_cast<const char*>(std::memchr(next, '=', static_cast<size_t>(end - next)));
     }
 }

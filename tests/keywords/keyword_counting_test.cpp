@@ -12,14 +12,11 @@ using Counts = std::map<std::string, int64_t>;
 
 Counts CountIn(const std::string& text, const KeywordSettings& settings = {},
                RecordFilter filter = RecordFilter::kDropWorms) {
-    RawValues values;
     int64_t records = 0;
-    EXPECT_TRUE(FindRawValuesInText(text.data(), text.size(), filter, nullptr, settings, &values,
-                                    &records));
     KeywordTally tally(ShippedCodeTable(), settings);
-    // Added twice, as two chunks: the values seen before count without being read again.
-    EXPECT_TRUE(tally.Add(values));
-    EXPECT_TRUE(tally.Add(values));
+    // Counted twice, as two chunks: the values seen before count without being read again.
+    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, nullptr, &records));
+    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, nullptr, &records));
     KeywordCounts counts = tally.Phrases();
     for (auto& entry : counts.counts) entry.second /= 2;
     return Counts(counts.counts.begin(), counts.counts.end());
