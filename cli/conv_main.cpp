@@ -425,6 +425,7 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
     settings.eucKana = options.records.eucKana;
     settings.hexEscapes = options.records.hexEscapes;
     settings.uEscapes = options.records.uEscapes;
+    settings.doubleDecode = options.records.doubleDecode;
     settings.jsonEscapes = options.records.jsonEscapes;
     settings.rawBytes = options.records.rawBytes;
     KeywordTally tally(table, settings);

@@ -2,9 +2,7 @@
 
 #include <utf8proc.h>
 
-#include <cstdlib>
-#include <memory>
-
+#include "decode/double_escapes.h"
 #include "decode/escape.h"
 #include "decode/line_decoder.h"
 
@@ -30,14 +28,20 @@ constexpr Twin kTwins[] = {
     {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x2014, 0x2015},
 };
 
-utf8proc_int32_t FoldTwin(utf8proc_int32_t c) {
+// The utf8proc_custom_func that folds the twins as the text is decomposed.
+utf8proc_int32_t FoldTwin(utf8proc_int32_t c, void*) {
     for (const Twin& twin : kTwins)
         if (twin.from == c) return twin.to;
     return c;
 }
 
+constexpr auto kForm = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT |
+                                                      UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
+constexpr utf8proc_int32_t kFirstNonAscii = 0x80;
+
 bool IsWhiteSpace(utf8proc_int32_t c) {
-    if ((c >= '\t' && c <= '\r') || c == 0x85) return true;
+    if ((c >= '\t' && c <= '\r') || c == ' ' || c == 0x85) return true;
+    if (c < kFirstNonAscii) return false;
     const utf8proc_category_t category = utf8proc_category(c);
     return category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_ZL ||
            category == UTF8PROC_CATEGORY_ZP;
@@ -62,10 +66,6 @@ void AppendCodePoint(utf8proc_int32_t c, std::string* text) {
     text->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
 }
 
-struct FreeDeleter {
-    void operator()(utf8proc_uint8_t* p) const { std::free(p); }
-};
-
 }  // namespace
 
 PhraseNormaliser::PhraseNormaliser(const CodeTable& table, const KeywordSettings& settings)
@@ -74,16 +74,27 @@ PhraseNormaliser::PhraseNormaliser(const CodeTable& table, const KeywordSettings
     context_.readUEscapes = settings.uEscapes;
     context_.readJsonEscapes = settings.jsonEscapes;
     context_.readRawBytes = settings.rawBytes;
+    undoDoubled_ = settings.doubleDecode;
 }
 
 const std::string& PhraseNormaliser::Normalise(std::string_view value) {
+    if (undoDoubled_) value = UndoDoubled(value);
     Decode(value);
     ReadKeptEscapes();
-    FoldTwinsAndBytes();
     phrase_.clear();
     if (NormaliseForm()) SquashWhiteSpace();
     if (IsDigitsAndSpaces(phrase_)) phrase_.clear();
     return phrase_;
+}
+
+// With -2 a proxy's "%25E3" is read as "%E3", as the converter reads it: undone before the
+// value is decoded, so that an escaped "%" left after it stays one.
+std::string_view PhraseNormaliser::UndoDoubled(std::string_view value) {
+    undone_.resize(value.size());
+    const size_t n =
+        UndoDoubleEscapes(reinterpret_cast<const unsigned char*>(value.data()), value.size(),
+                          reinterpret_cast<unsigned char*>(undone_.data()), context_.readUEscapes);
+    return std::string_view(undone_.data(), n);
 }
 
 // Decodes the value as the converter decodes a form value: as if "=" stood before it.
@@ -130,49 +141,59 @@ void PhraseNormaliser::ReadKeptEscapes() {
     }
 }
 
-// Folds the twins, and writes bytes that are no UTF-8 as escapes, which are the same bytes an
-// unread escape names, so that the text is UTF-8 for the normalisation.
-void PhraseNormaliser::FoldTwinsAndBytes() {
-    std::string folded;
-    folded.reserve(text_.size());
+// Writes bytes that are no UTF-8 as escapes, which are the same bytes an unread escape names,
+// so that the text is UTF-8 for the normalisation.
+void PhraseNormaliser::EscapeInvalidBytes() {
+    std::string valid;
+    valid.reserve(text_.size());
     const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text_.data());
     const auto* const end = p + text_.size();
     while (p != end) {
         utf8proc_int32_t c = 0;
         const utf8proc_ssize_t n = utf8proc_iterate(p, end - p, &c);
         if (n < 0) {
-            AppendEscape(*p++, &folded);
+            AppendEscape(*p++, &valid);
             continue;
         }
-        AppendCodePoint(FoldTwin(c), &folded);
+        valid.append(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
         p += n;
     }
-    text_.swap(folded);
+    text_.swap(valid);
 }
 
+// The text's code points, the twins folded, decomposed into points_ (grown to hold them): the
+// number of them, or a utf8proc error.
+utf8proc_ssize_t PhraseNormaliser::Decompose() {
+    const auto* text = reinterpret_cast<const utf8proc_uint8_t*>(text_.data());
+    const auto length = static_cast<utf8proc_ssize_t>(text_.size());
+    if (points_.size() < text_.size()) points_.resize(text_.size());
+    utf8proc_ssize_t n = utf8proc_decompose_custom(text, length, points_.data(),
+                                                   static_cast<utf8proc_ssize_t>(points_.size()),
+                                                   kForm, FoldTwin, nullptr);
+    if (n <= static_cast<utf8proc_ssize_t>(points_.size())) return n;
+    points_.resize(static_cast<size_t>(n));
+    return utf8proc_decompose_custom(text, length, points_.data(), n, kForm, FoldTwin, nullptr);
+}
+
+// The twins folded, then NFKC with case folding, into points_; false when utf8proc fails.
+// The buffer is kept from value to value: most values need no new memory.
 bool PhraseNormaliser::NormaliseForm() {
-    utf8proc_uint8_t* mapped = nullptr;
-    const utf8proc_ssize_t n =
-        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text_.data()),
-                     static_cast<utf8proc_ssize_t>(text_.size()), &mapped,
-                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT |
-                                                    UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
-    const std::unique_ptr<utf8proc_uint8_t, FreeDeleter> owner(mapped);
+    utf8proc_ssize_t n = Decompose();
+    if (n == UTF8PROC_ERROR_INVALIDUTF8) {
+        EscapeInvalidBytes();
+        n = Decompose();
+    }
+    if (n >= 0) n = utf8proc_normalize_utf32(points_.data(), n, kForm);
     if (n < 0) return false;
-    text_.assign(reinterpret_cast<const char*>(mapped), static_cast<size_t>(n));
+    pointCount_ = static_cast<size_t>(n);
     return true;
 }
 
 void PhraseNormaliser::SquashWhiteSpace() {
     phrase_.clear();
     bool space = false;
-    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text_.data());
-    const auto* const end = p + text_.size();
-    while (p != end) {
-        utf8proc_int32_t c = 0;
-        const utf8proc_ssize_t n = utf8proc_iterate(p, end - p, &c);
-        if (n <= 0) break;  // the normalised text is UTF-8
-        p += n;
+    for (size_t k = 0; k < pointCount_; ++k) {
+        const utf8proc_int32_t c = points_[k];
         if (IsWhiteSpace(c)) {
             space = true;
             continue;

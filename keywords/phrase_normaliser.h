@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utf8proc.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,16 +24,22 @@ class PhraseNormaliser {
     const std::string& Normalise(std::string_view value);
 
   private:
+    std::string_view UndoDoubled(std::string_view value);
     void Decode(std::string_view value);
     void ReadKeptEscapes();
-    void FoldTwinsAndBytes();
+    void EscapeInvalidBytes();
+    utf8proc_ssize_t Decompose();
     bool NormaliseForm();
     void SquashWhiteSpace();
 
     DecodeContext context_;
+    bool undoDoubled_ = false;
+    std::string undone_;
     std::vector<unsigned char> in_;
     std::vector<unsigned char> out_;
     std::string text_;
+    std::vector<utf8proc_int32_t> points_;
+    size_t pointCount_ = 0;  // of points_, once normalised
     std::string phrase_;
 };
 
