@@ -363,6 +363,13 @@ unsigned DefaultJobs() {
     return cpus > 1 ? static_cast<unsigned>(cpus - 1) : 1;
 }
 
+// A keyword report writes nothing while it reads: with no writer to share a CPU with the
+// reader, it counts on every CPU.
+unsigned DefaultReportJobs() {
+    const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+    return cpus > 1 ? static_cast<unsigned>(cpus) : 1;
+}
+
 // The rows a keyword report shows on a terminal unless --top says otherwise.
 constexpr size_t kTerminalTop = 50;
 
@@ -438,7 +445,7 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
     const size_t top = options.topGiven ? options.top : onTerminal ? kTerminalTop : 0;
     KeywordReport report;
     try {
-        report = MakeKeywordReport(tally.Phrases(), records, settings.unit, top);
+        report = MakeKeywordReport(tally.Phrases(jobs), records, settings.unit, top);
     } catch (const std::bad_alloc&) {
         Complain(kProgram, std::strerror(ENOMEM));
         return kExitFailed;
@@ -480,8 +487,10 @@ int main(int argc, char** argv) {
     const CodeTableOwner table = LoadTable(options.codeTable);
     if (!table) return kExitFailed;
 
+    if (options.keywords)
+        return ReportKeywords(options, *table,
+                              options.jobs > 0 ? options.jobs : DefaultReportJobs(), closed);
     const unsigned jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
-    if (options.keywords) return ReportKeywords(options, *table, jobs, closed);
 
     RemoveTemporaryFilesOnSignals();
     Converter converter(options, *table, jobs, closed);

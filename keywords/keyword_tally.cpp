@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "decode/stop_search.h"
 #include "keywords/phrase_normaliser.h"
@@ -52,6 +54,9 @@ void CollectValues(const char* text, size_t length, RecordFilter filter, const F
         line = next;
     }
 }
+
+// Fewer values are read on one thread: starting another would cost more than it saves.
+constexpr size_t kValuesForAThread = 4096;
 
 void CountPhrase(const std::string& phrase, int64_t count, KeywordUnit unit,
                  KeywordCounts* counts) {
@@ -126,7 +131,7 @@ void KeywordTally::GiveBack(Counter* counter) {
     idle_.push_back(counter);  // never grows past the counters
 }
 
-KeywordCounts KeywordTally::Phrases() {
+KeywordCounts KeywordTally::Phrases(unsigned threads) {
     // Each thread's values merged into the largest table.
     std::sort(counters_.begin(), counters_.end(),
               [](const auto& a, const auto& b) { return a->values.Size() > b->values.Size(); });
@@ -137,11 +142,40 @@ KeywordCounts KeywordTally::Phrases() {
         all.Merge(counters_[k]->values);
         counters_[k]->values = RawValueTable();
     }
-    PhraseNormaliser normaliser(table_, settings_);
-    all.ForEach([&](std::string_view value, int64_t count) {
-        const std::string& phrase = normaliser.Normalise(value);
-        if (!phrase.empty()) CountPhrase(phrase, count, settings_.unit, &counts);
-    });
+    // Reading the values as phrases is most of the work left: it is shared among the threads.
+    const size_t parts = all.Size() < kValuesForAThread ? 1 : std::max(threads, 1U);
+    std::vector<KeywordCounts> partCounts(parts);
+    std::vector<std::thread> helpers;
+    std::vector<char> failed(parts, 0);  // for want of memory
+    const auto readPart = [&](size_t part) {
+        try {
+            PhraseNormaliser normaliser(table_, settings_);
+            all.ForEachOfPart(part, parts, [&](std::string_view value, int64_t count) {
+                const std::string& phrase = normaliser.Normalise(value);
+                if (!phrase.empty()) CountPhrase(phrase, count, settings_.unit, &partCounts[part]);
+            });
+        } catch (const std::bad_alloc&) {
+            failed[part] = 1;
+        }
+    };
+    size_t part = 1;
+    for (; part < parts; ++part) {
+        try {
+            helpers.emplace_back(readPart, part);
+        } catch (const std::system_error&) {
+            break;  // the rest on this thread
+        }
+    }
+    readPart(0);
+    for (size_t rest = part; rest < parts; ++rest) readPart(rest);
+    for (std::thread& helper : helpers) helper.join();
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) throw std::bad_alloc();
+    counts = std::move(partCounts[0]);
+    for (size_t k = 1; k < parts; ++k) {
+        counts.parameters += partCounts[k].parameters;
+        for (auto& [phrase, count] : partCounts[k].counts) counts.counts[phrase] += count;
+        partCounts[k] = KeywordCounts();
+    }
     return counts;
 }
 

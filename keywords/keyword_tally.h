@@ -45,8 +45,9 @@ class KeywordTally {
     // runs out (false), none of them.
     bool CountText(const char* text, size_t length, RecordFilter filter, const FilterMarks* marks,
                    int64_t* records);
-    // The phrases (words) of every value counted. Throws std::bad_alloc when memory runs out.
-    KeywordCounts Phrases();
+    // The phrases (words) of every value counted, read on up to `threads` threads. Throws
+    // std::bad_alloc when memory runs out.
+    KeywordCounts Phrases(unsigned threads = 1);
 
   private:
     // What one thread counts into, lent to it for a text at a time.

@@ -27,8 +27,14 @@ class RawValueTable {
     // Calls visit(std::string_view value, int64_t count) for each distinct value.
     template <typename Visit>
     void ForEach(Visit&& visit) const {
-        for (const Slot& slot : slots_)
-            if (slot.count != 0) visit(ValueOf(slot), slot.count);
+        ForEachOfPart(0, 1, visit);
+    }
+    // The same for part `part` of `parts` (0 <= part < parts): together they visit each once.
+    template <typename Visit>
+    void ForEachOfPart(size_t part, size_t parts, Visit&& visit) const {
+        const size_t end = slots_.size() * (part + 1) / parts;
+        for (size_t k = slots_.size() * part / parts; k < end; ++k)
+            if (slots_[k].count != 0) visit(ValueOf(slots_[k]), slots_[k].count);
     }
 
   private:

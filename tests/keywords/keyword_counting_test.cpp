@@ -111,4 +111,28 @@ TEST(KeywordCounting, TheRecordFilterDecides) {
     EXPECT_EQ(CountIn(log, {}, RecordFilter::kPagesOnly), Counts{});
 }
 
+TEST(KeywordCounting, ThreadsReadingThePhrasesGiveTheSameCounts) {
+    // Enough distinct values for the phrases to be read on several threads, some of which
+    // normalise to one phrase from different threads' shares.
+    std::string log;
+    for (int k = 0; k < 6000; ++k)
+        log += Request("/search?q=" + std::to_string(k % 2500) + (k % 3 == 0 ? "+USB" : "+usb") +
+                       (k % 2 == 0 ? kCableSjis : kCableUtf8));
+    const KeywordSettings settings;
+    const auto phrasesOn = [&](unsigned threads) {
+        KeywordTally tally(ShippedCodeTable(), settings);
+        int64_t records = 0;
+        EXPECT_TRUE(
+            tally.CountText(log.data(), log.size(), RecordFilter::kDropWorms, nullptr, &records));
+        EXPECT_EQ(records, 6000);
+        const KeywordCounts counts = tally.Phrases(threads);
+        EXPECT_EQ(counts.parameters, 6000);
+        return Counts(counts.counts.begin(), counts.counts.end());
+    };
+    const Counts one = phrasesOn(1);
+    EXPECT_EQ(one.size(), 2500U);
+    EXPECT_EQ(one.at("0 usbケーブル"), 3);
+    EXPECT_EQ(phrasesOn(3), one);
+}
+
 }  // namespace
