@@ -70,8 +70,8 @@ KeywordReport MakeKeywordReport(const KeywordCounts& counts, int64_t records, Ke
     report.unit = unit;
     report.records = records;
     report.parameters = counts.parameters;
-    for (const auto& entry : counts.counts) report.total += entry.second;
-    report.distinct = counts.counts.size();
+    counts.counts.ForEach([&](std::string_view, int64_t count) { report.total += count; });
+    report.distinct = counts.counts.Size();
     return report;
 }
 

@@ -62,10 +62,10 @@ void CountPhrase(const std::string& phrase, int64_t count, KeywordUnit unit,
                  KeywordCounts* counts) {
     counts->parameters += count;
     if (unit == KeywordUnit::kPhrases) {
-        counts->counts[phrase] += count;
+        counts->counts.Add(phrase, count);
         return;
     }
-    for (const std::string_view word : WordsOf(phrase)) counts->counts[std::string(word)] += count;
+    for (const std::string_view word : WordsOf(phrase)) counts->counts.Add(word, count);
 }
 
 }  // namespace
@@ -137,10 +137,10 @@ KeywordCounts KeywordTally::Phrases(unsigned threads) {
               [](const auto& a, const auto& b) { return a->values.Size() > b->values.Size(); });
     KeywordCounts counts;
     if (counters_.empty()) return counts;
-    RawValueTable& all = counters_.front()->values;
+    CountedStrings& all = counters_.front()->values;
     for (size_t k = 1; k < counters_.size(); ++k) {
         all.Merge(counters_[k]->values);
-        counters_[k]->values = RawValueTable();
+        counters_[k]->values = CountedStrings();
     }
     // Reading the values as phrases is most of the work left: it is shared among the threads.
     const size_t parts = all.Size() < kValuesForAThread ? 1 : std::max(threads, 1U);
@@ -173,26 +173,36 @@ KeywordCounts KeywordTally::Phrases(unsigned threads) {
     counts = std::move(partCounts[0]);
     for (size_t k = 1; k < parts; ++k) {
         counts.parameters += partCounts[k].parameters;
-        for (auto& [phrase, count] : partCounts[k].counts) counts.counts[phrase] += count;
+        counts.counts.Merge(partCounts[k].counts);
         partCounts[k] = KeywordCounts();
     }
     return counts;
 }
 
 std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top) {
-    std::vector<KeywordEntry> entries;
-    entries.reserve(counts.counts.size());
-    for (const auto& [phrase, count] : counts.counts) entries.push_back({phrase, count});
-    const auto before = [](const KeywordEntry& a, const KeywordEntry& b) {
-        if (a.count != b.count) return a.count > b.count;
-        return a.phrase < b.phrase;  // std::string compares bytes as unsigned char
+    // Ranked as views into the counts: only the entries kept are copied.
+    struct Ranked {
+        int64_t count;
+        std::string_view phrase;
     };
-    const size_t kept = top == 0 ? entries.size() : std::min(top, entries.size());
-    if (kept == entries.size())
-        std::sort(entries.begin(), entries.end(), before);
+    std::vector<Ranked> ranked;
+    ranked.reserve(counts.counts.Size());
+    counts.counts.ForEach([&](std::string_view phrase, int64_t count) {
+        ranked.push_back({count, phrase});
+    });
+    const auto before = [](const Ranked& a, const Ranked& b) {
+        if (a.count != b.count) return a.count > b.count;
+        return a.phrase < b.phrase;  // compares bytes as unsigned char
+    };
+    const size_t kept = top == 0 ? ranked.size() : std::min(top, ranked.size());
+    if (kept == ranked.size())
+        std::sort(ranked.begin(), ranked.end(), before);
     else
-        std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept),
-                          entries.end(), before);
-    entries.resize(kept);
+        std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                          ranked.end(), before);
+    std::vector<KeywordEntry> entries;
+    entries.reserve(kept);
+    for (size_t k = 0; k < kept; ++k)
+        entries.push_back({std::string(ranked[k].phrase), ranked[k].count});
     return entries;
 }

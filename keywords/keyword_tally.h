@@ -6,12 +6,11 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "decode/code_table.h"
+#include "keywords/counted_strings.h"
 #include "keywords/keyword_settings.h"
-#include "keywords/raw_value_table.h"
 #include "run/record_filter.h"
 
 // The raw (still escaped) values of the wanted parameters of a text, in their order, pointing
@@ -27,7 +26,7 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
 
 // Counts of phrases (or words), with the parameters they were counted from.
 struct KeywordCounts {
-    std::unordered_map<std::string, int64_t> counts;
+    CountedStrings counts;
     int64_t parameters = 0;  // parameters whose value counted
 };
 
@@ -52,7 +51,7 @@ class KeywordTally {
   private:
     // What one thread counts into, lent to it for a text at a time.
     struct Counter {
-        RawValueTable values;
+        CountedStrings values;
         RawValues found;  // the text's values, before they are counted
     };
 

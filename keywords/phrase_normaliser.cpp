@@ -2,9 +2,12 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 #include "decode/double_escapes.h"
 #include "decode/escape.h"
 #include "decode/line_decoder.h"
+#include "decode/stop_search.h"
 
 namespace {
 
@@ -100,18 +103,27 @@ std::string_view PhraseNormaliser::UndoDoubled(std::string_view value) {
 // Decodes the value as the converter decodes a form value: as if "=" stood before it.
 void PhraseNormaliser::Decode(std::string_view value) {
     in_.assign(1, '=');
-    for (size_t k = 0; k < value.size(); ++k) {
-        const auto c = static_cast<unsigned char>(value[k]);
-        if (c == kPercentMark) continue;
-        const std::string_view escape = c == '%' ? value.substr(k, kEscapeBytes) : "";
-        if (escape == "%25") {
+    const auto* p = reinterpret_cast<const unsigned char*>(value.data());
+    const auto* const end = p + value.size();
+    // Only "%" and the mark's byte need a look: the bytes between are copied as they are.
+    const StopBytes percentOrMark{{'%', kPercentMark, '%', '%'}};
+    while (p != end) {
+        const unsigned char* const stop = FindStop(p, end, percentOrMark);
+        in_.insert(in_.end(), p, stop);
+        p = stop;
+        if (p == end) break;
+        const std::string_view escape(reinterpret_cast<const char*>(p),
+                                      std::min<size_t>(kEscapeBytes, static_cast<size_t>(end - p)));
+        if (*p == kPercentMark) {
+            ++p;
+        } else if (escape == "%25") {
             in_.push_back(kPercentMark);
-            k += kEscapeBytes - 1;
+            p += kEscapeBytes;
         } else if (escape == kDeleteEscapes[0] || escape == kDeleteEscapes[1]) {
             in_.insert(in_.end(), kKeptControlEscape, kKeptControlEscape + kEscapeBytes);
-            k += kEscapeBytes - 1;
+            p += kEscapeBytes;
         } else {
-            in_.push_back(c);
+            in_.push_back(*p++);
         }
     }
     out_.resize(MaxDecodedLength(in_.size(), context_));

@@ -18,8 +18,10 @@ Counts CountIn(const std::string& text, const KeywordSettings& settings = {},
     EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, nullptr, &records));
     EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, nullptr, &records));
     KeywordCounts counts = tally.Phrases();
-    for (auto& entry : counts.counts) entry.second /= 2;
-    return Counts(counts.counts.begin(), counts.counts.end());
+    Counts halves;
+    counts.counts.ForEach(
+        [&](std::string_view phrase, int64_t count) { halves[std::string(phrase)] = count / 2; });
+    return halves;
 }
 
 struct PhraseCase {
@@ -127,7 +129,10 @@ TEST(KeywordCounting, ThreadsReadingThePhrasesGiveTheSameCounts) {
         EXPECT_EQ(records, 6000);
         const KeywordCounts counts = tally.Phrases(threads);
         EXPECT_EQ(counts.parameters, 6000);
-        return Counts(counts.counts.begin(), counts.counts.end());
+        Counts phrases;
+        counts.counts.ForEach(
+            [&](std::string_view phrase, int64_t count) { phrases[std::string(phrase)] = count; });
+        return phrases;
     };
     const Counts one = phrasesOn(1);
     EXPECT_EQ(one.size(), 2500U);

@@ -11,10 +11,12 @@ namespace {
 
 KeywordCounts SomeCounts() {
     KeywordCounts counts;
-    counts.counts = {{"ケーブル", 12}, {"usb ケーブル", 5},
-                     {"usb", 5},       {"αβ", 2},
-                     {"tab\x1bx", 1},  {"b", 1},
-                     {"a", 1},         {"very long search words here", 3}};
+    const std::pair<const char*, int64_t> phrases[] = {
+        {"ケーブル", 12}, {"usb ケーブル", 5},
+        {"usb", 5},       {"αβ", 2},
+        {"tab\x1bx", 1},  {"b", 1},
+        {"a", 1},         {"very long search words here", 3}};
+    for (const auto& [phrase, count] : phrases) counts.counts.Add(phrase, count);
     counts.parameters = 30;
     return counts;
 }

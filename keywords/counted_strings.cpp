@@ -1,4 +1,4 @@
-#include "keywords/raw_value_table.h"
+#include "keywords/counted_strings.h"
 
 #include <cstring>
 
@@ -17,11 +17,11 @@ uint64_t Mixed(uint64_t h, uint64_t word) {
 
 }  // namespace
 
-// Eight bytes at a time: values are short, and hashing them must cost less than finding them.
-uint64_t RawValueTable::Hash(std::string_view value) {
-    uint64_t h = value.size() * kFinalMix;
-    const char* p = value.data();
-    size_t left = value.size();
+// Eight bytes at a time: strings are short, and hashing them must cost less than finding them.
+uint64_t CountedStrings::Hash(std::string_view text) {
+    uint64_t h = text.size() * kFinalMix;
+    const char* p = text.data();
+    size_t left = text.size();
     for (; left >= sizeof(uint64_t); left -= sizeof(uint64_t), p += sizeof(uint64_t)) {
         uint64_t word = 0;
         std::memcpy(&word, p, sizeof word);
@@ -34,40 +34,40 @@ uint64_t RawValueTable::Hash(std::string_view value) {
     return h ^ (h >> kFinalShift);
 }
 
-void RawValueTable::Add(std::string_view value, int64_t count) {
-    Reserve(1, value.size());
-    const uint64_t hash = Hash(value);
+void CountedStrings::Add(std::string_view text, int64_t count) {
+    Reserve(1, text.size());
+    const uint64_t hash = Hash(text);
     const size_t mask = slots_.size() - 1;
     for (size_t k = hash & mask;; k = (k + 1) & mask) {
         Slot& slot = slots_[k];
         if (slot.count == 0) {
             const size_t offset = bytes_.size();
-            bytes_.append(value.data(), value.size());
-            slot = Slot{hash, offset, value.size(), count};
+            bytes_.append(text.data(), text.size());
+            slot = Slot{hash, offset, text.size(), count};
             ++size_;
             return;
         }
-        if (slot.hash == hash && ValueOf(slot) == value) {
+        if (slot.hash == hash && ValueOf(slot) == text) {
             slot.count += count;
             return;
         }
     }
 }
 
-void RawValueTable::Reserve(size_t values, size_t bytes) {
+void CountedStrings::Reserve(size_t strings, size_t bytes) {
     // Grown when more than half full, so that a search probes few slots.
     size_t slots = slots_.empty() ? kFirstSlots : slots_.size();
-    while ((size_ + values) * 2 > slots) slots *= 2;
+    while ((size_ + strings) * 2 > slots) slots *= 2;
     if (slots != slots_.size()) Rehash(slots);
     if (bytes_.capacity() - bytes_.size() < bytes) bytes_.reserve(bytes_.size() + bytes);
 }
 
-void RawValueTable::Merge(const RawValueTable& other) {
+void CountedStrings::Merge(const CountedStrings& other) {
     Reserve(other.size_, other.bytes_.size());
-    other.ForEach([this](std::string_view value, int64_t count) { Add(value, count); });
+    other.ForEach([this](std::string_view text, int64_t count) { Add(text, count); });
 }
 
-void RawValueTable::Rehash(size_t slots) {
+void CountedStrings::Rehash(size_t slots) {
     std::vector<Slot> grown(slots, Slot{0, 0, 0, 0});
     const size_t mask = grown.size() - 1;
     for (const Slot& slot : slots_) {

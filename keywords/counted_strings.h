@@ -6,25 +6,25 @@
 #include <string_view>
 #include <vector>
 
-// The distinct raw (still escaped) values of a log's parameters, each with how often it stood
-// there. Values are counted as bytes: one reading of the log decodes equal bytes alike, so each
-// is read as a phrase once, whatever its count. Adding a value seen before takes no memory.
-// Not shared between threads: each has a table of its own, merged at the end.
-class RawValueTable {
+// Distinct byte strings, each with a count: the raw (still escaped) values of a log's
+// parameters, and the phrases they are read as. The strings are kept one after the other in one
+// buffer, found through a table of their hashes: adding one seen before takes no memory, and
+// none takes an allocation of its own. Not shared between threads.
+class CountedStrings {
   public:
     // Throws std::bad_alloc when memory runs out; the table is then as before the call.
-    void Add(std::string_view value, int64_t count = 1);
-    // Makes room for `values` more values of `bytes` bytes in all, so that adding them
+    void Add(std::string_view text, int64_t count = 1);
+    // Makes room for `strings` more strings of `bytes` bytes in all, so that adding them
     // cannot fail. Throws std::bad_alloc when memory runs out.
-    void Reserve(size_t values, size_t bytes);
-    // Adds every value of `other`, with its count.
-    void Merge(const RawValueTable& other);
+    void Reserve(size_t strings, size_t bytes);
+    // Adds every string of `other`, with its count.
+    void Merge(const CountedStrings& other);
 
     size_t Size() const { return size_; }
     // The bytes the table holds.
     size_t MemoryBytes() const { return bytes_.capacity() + slots_.capacity() * sizeof(Slot); }
 
-    // Calls visit(std::string_view value, int64_t count) for each distinct value.
+    // Calls visit(std::string_view text, int64_t count) for each distinct string.
     template <typename Visit>
     void ForEach(Visit&& visit) const {
         ForEachOfPart(0, 1, visit);
@@ -38,7 +38,7 @@ class RawValueTable {
     }
 
   private:
-    // A value's place in bytes_, and its count (0: the slot is empty).
+    // A text's place in bytes_, and its count (0: the slot is empty).
     struct Slot {
         uint64_t hash;
         size_t offset;
@@ -46,13 +46,13 @@ class RawValueTable {
         int64_t count;
     };
 
-    static uint64_t Hash(std::string_view value);
+    static uint64_t Hash(std::string_view text);
     std::string_view ValueOf(const Slot& slot) const {
         return std::string_view(bytes_.data() + slot.offset, slot.length);
     }
     void Rehash(size_t slots);
 
     std::vector<Slot> slots_;  // open addressing, linear probing; a power of two in size
-    std::string bytes_;        // the values, one after the other
+    std::string bytes_;        // the strings, one after the other
     size_t size_ = 0;
 };
