@@ -1,6 +1,7 @@
 #include "keywords/keyword_tally.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -66,6 +67,17 @@ void CountPhrase(const std::string& phrase, int64_t count, KeywordUnit unit,
         return;
     }
     for (const std::string_view word : WordsOf(phrase)) counts->counts.Add(word, count);
+}
+
+// The first eight bytes of a phrase (zeros after a shorter one), most significant first: the
+// numbers order as the bytes do.
+uint64_t OrderedStart(std::string_view phrase) {
+    uint64_t start = 0;
+    for (size_t k = 0; k < sizeof start; ++k) {
+        start <<= CHAR_BIT;
+        if (k < phrase.size()) start |= static_cast<unsigned char>(phrase[k]);
+    }
+    return start;
 }
 
 }  // namespace
@@ -183,15 +195,18 @@ std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top) 
     // Ranked as views into the counts: only the entries kept are copied.
     struct Ranked {
         int64_t count;
+        uint64_t start;  // the first bytes, as a number that orders as they do
         std::string_view phrase;
     };
     std::vector<Ranked> ranked;
     ranked.reserve(counts.counts.Size());
     counts.counts.ForEach([&](std::string_view phrase, int64_t count) {
-        ranked.push_back({count, phrase});
+        ranked.push_back({count, OrderedStart(phrase), phrase});
     });
+    // Most ties of counts are told apart by their phrases' first bytes, compared at once.
     const auto before = [](const Ranked& a, const Ranked& b) {
         if (a.count != b.count) return a.count > b.count;
+        if (a.start != b.start) return a.start < b.start;
         return a.phrase < b.phrase;  // compares bytes as unsigned char
     };
     const size_t kept = top == 0 ? ranked.size() : std::min(top, ranked.size());

@@ -7,7 +7,6 @@
 #include "decode/double_escapes.h"
 #include "decode/escape.h"
 #include "decode/line_decoder.h"
-#include "decode/stop_search.h"
 
 namespace {
 
@@ -102,30 +101,32 @@ std::string_view PhraseNormaliser::UndoDoubled(std::string_view value) {
 
 // Decodes the value as the converter decodes a form value: as if "=" stood before it.
 void PhraseNormaliser::Decode(std::string_view value) {
-    in_.assign(1, '=');
+    // The value and an "=" before it; an escape made longer is a DEL's, as long as it was.
+    in_.resize(value.size() + 1);
+    unsigned char* o = in_.data();
+    *o++ = '=';
     const auto* p = reinterpret_cast<const unsigned char*>(value.data());
     const auto* const end = p + value.size();
-    // Only "%" and the mark's byte need a look: the bytes between are copied as they are.
-    const StopBytes percentOrMark{{'%', kPercentMark, '%', '%'}};
     while (p != end) {
-        const unsigned char* const stop = FindStop(p, end, percentOrMark);
-        in_.insert(in_.end(), p, stop);
-        p = stop;
-        if (p == end) break;
+        const unsigned char c = *p;
+        if (c != '%') {
+            if (c != kPercentMark) *o++ = c;
+            ++p;
+            continue;
+        }
         const std::string_view escape(reinterpret_cast<const char*>(p),
                                       std::min<size_t>(kEscapeBytes, static_cast<size_t>(end - p)));
-        if (*p == kPercentMark) {
-            ++p;
-        } else if (escape == "%25") {
-            in_.push_back(kPercentMark);
+        if (escape == "%25") {
+            *o++ = kPercentMark;
             p += kEscapeBytes;
         } else if (escape == kDeleteEscapes[0] || escape == kDeleteEscapes[1]) {
-            in_.insert(in_.end(), kKeptControlEscape, kKeptControlEscape + kEscapeBytes);
+            o = std::copy(kKeptControlEscape, kKeptControlEscape + kEscapeBytes, o);
             p += kEscapeBytes;
         } else {
-            in_.push_back(*p++);
+            *o++ = *p++;
         }
     }
+    in_.resize(static_cast<size_t>(o - in_.data()));
     out_.resize(MaxDecodedLength(in_.size(), context_));
     context_.kanjiSeen = false;
     const int n = DecodeLine(in_.data(), in_.size(), out_.data(), &context_);
