@@ -41,9 +41,13 @@ constexpr auto kForm = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC
                                                       UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
 constexpr utf8proc_int32_t kFirstNonAscii = 0x80;
 
+// U+3000, the ideographic space, is the last White_Space character: the kana and kanji after
+// it need no look-up.
+constexpr utf8proc_int32_t kLastWhiteSpace = 0x3000;
+
 bool IsWhiteSpace(utf8proc_int32_t c) {
     if ((c >= '\t' && c <= '\r') || c == ' ' || c == 0x85) return true;
-    if (c < kFirstNonAscii) return false;
+    if (c < kFirstNonAscii || c > kLastWhiteSpace) return false;
     const utf8proc_category_t category = utf8proc_category(c);
     return category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_ZL ||
            category == UTF8PROC_CATEGORY_ZP;

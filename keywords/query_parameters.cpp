@@ -1,13 +1,33 @@
 #include "keywords/query_parameters.h"
 
+#include <array>
+
+#include "decode/stop_search.h"
+
 namespace {
+
+// What a byte means to the scans back to a name's or a field's start.
+enum ByteRole : unsigned char { kPlain, kEndsField, kQuestion, kAmpersand, kHash };
+constexpr size_t kByteValues = 256;
+// Each byte's role: fields end at a space, a tab, a quote, or a CR before the line's LF.
+constexpr std::array<ByteRole, kByteValues> MakeRoles() {
+    std::array<ByteRole, kByteValues> roles{};
+    for (const char c : {' ', '\t', '"', '\r'}) roles[static_cast<unsigned char>(c)] = kEndsField;
+    roles['?'] = kQuestion;
+    roles['&'] = kAmpersand;
+    roles['#'] = kHash;
+    return roles;
+}
+constexpr std::array<ByteRole, kByteValues> kRoles = MakeRoles();
+ByteRole RoleOf(char c) { return kRoles[static_cast<unsigned char>(c)]; }
+bool EndsField(char c) { return RoleOf(c) == kEndsField; }
 
 bool IsNameByte(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-' || c == '.';
 }
 
-bool EndsName(char c) { return query_scan::RoleOf(c) != query_scan::kPlain; }
+bool EndsName(char c) { return RoleOf(c) != kPlain; }
 
 constexpr std::string_view kSchemeMark = "://";
 
@@ -24,7 +44,9 @@ bool ParameterNames::Has(std::string_view name) const {
     // Most text before an "=" is no wanted name, and most often not as long as one.
     if (name.size() < kShortNames && (shortLengths_ >> name.size() & 1) == 0) return false;
     for (const std::string& wanted : names_)
-        if (wanted.size() == name.size() && wanted == name) return true;
+        if (wanted.size() == name.size() &&
+            std::memcmp(wanted.data(), name.data(), name.size()) == 0)
+            return true;
     return false;
 }
 
@@ -33,6 +55,20 @@ namespace query_scan {
 const char* FieldStart(const char* line, const char* at) {
     while (at != line && !EndsField(at[-1])) --at;
     return at;
+}
+
+const char* FieldEnd(const char* at, const char* end) {
+    const StopBytes fieldEnds{{' ', '\t', '"', '\r'}};
+    const auto* stop = FindStop(reinterpret_cast<const unsigned char*>(at),
+                                reinterpret_cast<const unsigned char*>(end), fieldEnds);
+    return reinterpret_cast<const char*>(stop);
+}
+
+const char* NextMark(const char* from, const char* to) {
+    const StopBytes marks{{'?', '&', '#', '#'}};
+    const auto* stop = FindStop(reinterpret_cast<const unsigned char*>(from),
+                                reinterpret_cast<const unsigned char*>(to), marks);
+    return reinterpret_cast<const char*>(stop);
 }
 
 const char* NameStart(const char* line, const char* equals) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,23 +37,12 @@ class ParameterNames {
 
 namespace query_scan {
 
-// What a byte means to the walk along a field.
-enum ByteRole : unsigned char { kPlain, kEndsField, kQuestion, kAmpersand, kHash };
-constexpr size_t kByteValues = 256;
-// Each byte's role: fields end at a space, a tab, a quote, or a CR before the line's LF.
-constexpr std::array<ByteRole, kByteValues> MakeRoles() {
-    std::array<ByteRole, kByteValues> roles{};
-    for (const char c : {' ', '\t', '"', '\r'}) roles[static_cast<unsigned char>(c)] = kEndsField;
-    roles['?'] = kQuestion;
-    roles['&'] = kAmpersand;
-    roles['#'] = kHash;
-    return roles;
-}
-inline constexpr std::array<ByteRole, kByteValues> kRoles = MakeRoles();
-inline ByteRole RoleOf(char c) { return kRoles[static_cast<unsigned char>(c)]; }
-inline bool EndsField(char c) { return RoleOf(c) == kEndsField; }
 // Where the field that holds `at` starts, in the line that starts at `line`.
 const char* FieldStart(const char* line, const char* at);
+// Where the field that holds `at` ends, in a line that ends at `end`.
+const char* FieldEnd(const char* at, const char* end);
+// The first "?", "&" or "#" in [from, to), or `to`.
+const char* NextMark(const char* from, const char* to);
 // Where the name before the "=" at `equals` starts, as far as the nearest "?", "&" or "#".
 const char* NameStart(const char* line, const char* equals);
 // True when the field at `field` opens with a parameter: its text up to the first "=" is only
@@ -84,29 +72,27 @@ const char* ForEachParameterOfField(const char* field, const char* end, bool may
         if (parameter != nullptr && query_scan::SplitParameter(parameter, at, kind, &p)) found(p);
         parameter = nullptr;
     };
-    const char* p = field;
-    for (;; ++p) {
-        // Most of a field is plain bytes: only the others need a decision.
-        while (p != end && query_scan::RoleOf(*p) == query_scan::kPlain) ++p;
-        if (p == end) break;
-        const query_scan::ByteRole role = query_scan::RoleOf(*p);
-        if (role == query_scan::kEndsField) break;
-        if (role == query_scan::kQuestion && !questionSeen) {
+    const char* const fieldEnd = query_scan::FieldEnd(field, end);
+    for (const char* p = field;; ++p) {
+        // Most of a field is plain bytes: a search passes them to the next that decides.
+        p = query_scan::NextMark(p, fieldEnd);
+        if (p == fieldEnd) break;
+        if (*p == '?' && !questionSeen) {
             questionSeen = true;
             close(p);
             inQuery = true;
             kind = query_scan::IsAbsolute(field, p) ? QueryKind::kReferrer : QueryKind::kRequest;
             parameter = p + 1;
-        } else if (role == query_scan::kAmpersand && inQuery) {
+        } else if (*p == '&' && inQuery) {
             close(p);
             parameter = p + 1;
-        } else if (role == query_scan::kHash) {
+        } else if (*p == '#') {
             close(p);
             inQuery = false;
         }
     }
-    close(p);
-    return p;
+    close(fieldEnd);
+    return fieldEnd;
 }
 
 // Calls found(const QueryParameter&) for each parameter of the line [line, end), which holds no
