@@ -1,5 +1,6 @@
 #include "keywords/query_parameters.h"
 
+#include <algorithm>
 #include <array>
 
 #include "decode/stop_search.h"
@@ -31,23 +32,32 @@ bool EndsName(char c) { return RoleOf(c) != kPlain; }
 
 constexpr std::string_view kSchemeMark = "://";
 
+// A name of eight bytes or fewer as a number, zeros after its bytes.
+uint64_t Packed(std::string_view name) {
+    uint64_t packed = 0;
+    std::memcpy(&packed, name.data(), name.size());
+    return packed;
+}
+
 }  // namespace
 
-ParameterNames::ParameterNames(const std::vector<std::string>& names) : names_(names) {
+ParameterNames::ParameterNames(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         anyWithQuestion_ |= name.find('?') != std::string::npos;
-        if (name.size() < kShortNames) shortLengths_ |= uint64_t{1} << name.size();
+        if (name.size() < kShortNames) lengths_ |= uint64_t{1} << name.size();
+        if (name.size() <= sizeof(uint64_t))
+            shortNames_.push_back(Packed(name));
+        else
+            longNames_.push_back(name);
     }
 }
 
 bool ParameterNames::Has(std::string_view name) const {
     // Most text before an "=" is no wanted name, and most often not as long as one.
-    if (name.size() < kShortNames && (shortLengths_ >> name.size() & 1) == 0) return false;
-    for (const std::string& wanted : names_)
-        if (wanted.size() == name.size() &&
-            std::memcmp(wanted.data(), name.data(), name.size()) == 0)
-            return true;
-    return false;
+    if (name.size() < kShortNames && (lengths_ >> name.size() & 1) == 0) return false;
+    if (name.size() <= sizeof(uint64_t))
+        return std::find(shortNames_.begin(), shortNames_.end(), Packed(name)) != shortNames_.end();
+    return std::find(longNames_.begin(), longNames_.end(), name) != longNames_.end();
 }
 
 namespace query_scan {

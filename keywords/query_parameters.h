@@ -30,9 +30,11 @@ class ParameterNames {
   private:
     static constexpr size_t kShortNames = 64;
 
-    std::vector<std::string> names_;
+    std::vector<std::string> longNames_;  // of more than eight bytes
+    // The names of eight bytes or fewer, as numbers: compared at once (no name holds a NUL).
+    std::vector<uint64_t> shortNames_;
     bool anyWithQuestion_ = false;
-    uint64_t shortLengths_ = 0;  // bit n: a name of n bytes is wanted, for n < kShortNames
+    uint64_t lengths_ = 0;  // bit n: a name of n bytes is wanted, for n < kShortNames
 };
 
 namespace query_scan {
