@@ -54,6 +54,17 @@ void CountedStrings::Add(std::string_view text, int64_t count) {
     }
 }
 
+int64_t CountedStrings::CountOf(std::string_view text) const {
+    if (size_ == 0) return 0;
+    const uint64_t hash = Hash(text);
+    const size_t mask = slots_.size() - 1;
+    for (size_t k = hash & mask;; k = (k + 1) & mask) {
+        const Slot& slot = slots_[k];
+        if (slot.count == 0) return 0;
+        if (slot.hash == hash && ValueOf(slot) == text) return slot.count;
+    }
+}
+
 void CountedStrings::Reserve(size_t strings, size_t bytes) {
     // Grown when more than half full, so that a search probes few slots.
     size_t slots = slots_.empty() ? kFirstSlots : slots_.size();

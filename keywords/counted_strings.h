@@ -20,6 +20,8 @@ class CountedStrings {
     // Adds every string of `other`, with its count.
     void Merge(const CountedStrings& other);
 
+    // The count of `text`, 0 when it was never added.
+    int64_t CountOf(std::string_view text) const;
     size_t Size() const { return size_; }
     // The bytes the table holds.
     size_t MemoryBytes() const { return bytes_.capacity() + slots_.capacity() * sizeof(Slot); }

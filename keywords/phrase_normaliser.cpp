@@ -40,6 +40,8 @@ utf8proc_int32_t FoldTwin(utf8proc_int32_t c, void*) {
 constexpr auto kForm = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT |
                                                       UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
 constexpr utf8proc_int32_t kFirstNonAscii = 0x80;
+// The pieces of text whose forms a thread keeps, at most.
+constexpr size_t kMostPieces = size_t{1} << 16;
 
 // U+3000, the ideographic space, is the last White_Space character: the kana and kanji after
 // it need no look-up.
@@ -87,6 +89,7 @@ const std::string& PhraseNormaliser::Normalise(std::string_view value) {
     if (undoDoubled_) value = UndoDoubled(value);
     Decode(value);
     ReadKeptEscapes();
+    escaped_ = false;
     phrase_.clear();
     if (NormaliseForm()) SquashWhiteSpace();
     if (IsDigitsAndSpaces(phrase_)) phrase_.clear();
@@ -178,12 +181,72 @@ void PhraseNormaliser::EscapeInvalidBytes() {
     text_.swap(valid);
 }
 
-// The text's code points, the twins folded, decomposed into points_ (grown to hold them): the
-// number of them, or a utf8proc error.
-utf8proc_ssize_t PhraseNormaliser::Decompose() {
-    const auto* text = reinterpret_cast<const utf8proc_uint8_t*>(text_.data());
-    const auto length = static_cast<utf8proc_ssize_t>(text_.size());
-    if (points_.size() < text_.size()) points_.resize(text_.size());
+// The twins folded, then NFKC with case folding, into normalised_; false when utf8proc fails.
+// Before an ASCII character the form of the text so far is settled: it is never the second of
+// a composition, and starts a new run for reordering. So the text is normalised piece by
+// piece, each an ASCII character (folded at once) or a run of others (with the ASCII character
+// before it, which may compose with it), and a thread keeps the forms of the runs it has seen:
+// the words of a log's searches come back again and again.
+bool PhraseNormaliser::NormaliseForm() {
+    normalised_.clear();
+    const char* p = text_.data();
+    const char* const end = p + text_.size();
+    while (p != end) {
+        const char* q = p + 1;
+        while (q != end && static_cast<unsigned char>(*q) >= kFirstNonAscii) ++q;
+        if (q == p + 1 && static_cast<unsigned char>(*p) < kFirstNonAscii) {
+            normalised_.push_back(*p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p);
+            p = q;
+            continue;
+        }
+        const std::string_view piece(p, static_cast<size_t>(q - p));
+        const utf8proc_ssize_t n = AppendFormOf(piece);
+        if (n == UTF8PROC_ERROR_INVALIDUTF8 && !escaped_) {
+            // Bytes that are no UTF-8 become escapes, and the text is read again.
+            EscapeInvalidBytes();
+            escaped_ = true;
+            return NormaliseForm();
+        }
+        if (n < 0) return false;
+        p = q;
+    }
+    return true;
+}
+
+// Appends the form of a piece of the text, from the pieces seen before when it is one of them:
+// its length, or a utf8proc error.
+utf8proc_ssize_t PhraseNormaliser::AppendFormOf(std::string_view piece) {
+    if (const int64_t seen = seenPieces_.CountOf(piece)) {
+        const Form& form = forms_[static_cast<size_t>(seen - 1)];
+        normalised_.append(formBytes_, form.offset, form.length);
+        return static_cast<utf8proc_ssize_t>(form.length);
+    }
+    const utf8proc_ssize_t n = Decompose(piece);
+    if (n < 0) return n;
+    const utf8proc_ssize_t count = utf8proc_normalize_utf32(points_.data(), n, kForm);
+    if (count < 0) return count;
+    const size_t start = normalised_.size();
+    for (utf8proc_ssize_t k = 0; k < count; ++k)
+        AppendCodePoint(points_[static_cast<size_t>(k)], &normalised_);
+    const size_t length = normalised_.size() - start;
+    // Kept within bounds: a log of words never seen twice would otherwise fill memory with them.
+    if (forms_.size() >= kMostPieces) {
+        seenPieces_ = CountedStrings();
+        forms_.clear();
+        formBytes_.clear();
+    }
+    forms_.push_back({formBytes_.size(), length});
+    formBytes_.append(normalised_, start, length);
+    seenPieces_.Add(piece, static_cast<int64_t>(forms_.size()));
+    return static_cast<utf8proc_ssize_t>(length);
+}
+
+// The code points of a piece, the twins folded, decomposed into points_ (grown to hold them):
+// the number of them, or a utf8proc error.
+utf8proc_ssize_t PhraseNormaliser::Decompose(std::string_view piece) {
+    const auto* text = reinterpret_cast<const utf8proc_uint8_t*>(piece.data());
+    const auto length = static_cast<utf8proc_ssize_t>(piece.size());
+    if (points_.size() < piece.size()) points_.resize(piece.size());
     utf8proc_ssize_t n = utf8proc_decompose_custom(text, length, points_.data(),
                                                    static_cast<utf8proc_ssize_t>(points_.size()),
                                                    kForm, FoldTwin, nullptr);
@@ -192,32 +255,24 @@ utf8proc_ssize_t PhraseNormaliser::Decompose() {
     return utf8proc_decompose_custom(text, length, points_.data(), n, kForm, FoldTwin, nullptr);
 }
 
-// The twins folded, then NFKC with case folding, into points_; false when utf8proc fails.
-// The buffer is kept from value to value: most values need no new memory.
-bool PhraseNormaliser::NormaliseForm() {
-    utf8proc_ssize_t n = Decompose();
-    if (n == UTF8PROC_ERROR_INVALIDUTF8) {
-        EscapeInvalidBytes();
-        n = Decompose();
-    }
-    if (n >= 0) n = utf8proc_normalize_utf32(points_.data(), n, kForm);
-    if (n < 0) return false;
-    pointCount_ = static_cast<size_t>(n);
-    return true;
-}
-
 void PhraseNormaliser::SquashWhiteSpace() {
     phrase_.clear();
     bool space = false;
-    for (size_t k = 0; k < pointCount_; ++k) {
-        const utf8proc_int32_t c = points_[k];
+    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(normalised_.data());
+    const auto* const end = p + normalised_.size();
+    while (p != end) {
+        utf8proc_int32_t c = *p;
+        utf8proc_ssize_t n = 1;
+        if (c >= kFirstNonAscii) n = utf8proc_iterate(p, end - p, &c);
+        if (n <= 0) break;  // the normalised text is UTF-8
         if (IsWhiteSpace(c)) {
             space = true;
-            continue;
+        } else {
+            if (space && !phrase_.empty()) phrase_.push_back(' ');
+            space = false;
+            phrase_.append(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
         }
-        if (space && !phrase_.empty()) phrase_.push_back(' ');
-        space = false;
-        AppendCodePoint(c, &phrase_);
+        p += n;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "decode/code_table.h"
 #include "decode/decode_context.h"
+#include "keywords/counted_strings.h"
 #include "keywords/keyword_settings.h"
 
 // Reads a query parameter's value as the phrase it stands for, so that one search counts as one
@@ -28,8 +29,9 @@ class PhraseNormaliser {
     void Decode(std::string_view value);
     void ReadKeptEscapes();
     void EscapeInvalidBytes();
-    utf8proc_ssize_t Decompose();
     bool NormaliseForm();
+    utf8proc_ssize_t AppendFormOf(std::string_view piece);
+    utf8proc_ssize_t Decompose(std::string_view piece);
     void SquashWhiteSpace();
 
     DecodeContext context_;
@@ -38,8 +40,17 @@ class PhraseNormaliser {
     std::vector<unsigned char> in_;
     std::vector<unsigned char> out_;
     std::string text_;
+    bool escaped_ = false;  // the text's bytes that are no UTF-8 were made escapes
     std::vector<utf8proc_int32_t> points_;
-    size_t pointCount_ = 0;  // of points_, once normalised
+    std::string normalised_;
+    // The forms of the pieces seen: a piece's count in seenPieces_ is 1 + its place in forms_.
+    struct Form {
+        size_t offset;  // in formBytes_
+        size_t length;
+    };
+    CountedStrings seenPieces_;
+    std::vector<Form> forms_;
+    std::string formBytes_;
     std::string phrase_;
 };
 

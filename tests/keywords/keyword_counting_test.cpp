@@ -60,6 +60,7 @@ TEST(KeywordCounting, ParameterLinesGiveTheirPhrases) {
         {"an escaped % stays", Request("/?s=100%2541"), {{"100%41", 1}}},
         {"control escapes are spaces", Request("/?s=a%00b%1Fc%7F"), {{"a b c", 1}}},
         {"escapes no reader takes", Request("/?s=ab%E3%FF"), {{"ab%e3%ff", 1}}},
+        {"a letter and its combining mark", Request("/?q=CAFE%CC%81+e%CC%81"), {{"café é", 1}}},
         {"digits only", Request("/?p=123") + Request("/?q=2026+10"), {}},
         {"digits among words", Request("/?q=iphone+15"), {{"iphone 15", 1}}},
         {"names not in the list", Request("/?id=usb&Q=usb&qq=usb&=usb"), {}},
