@@ -40,6 +40,10 @@ utf8proc_int32_t FoldTwin(utf8proc_int32_t c, void*) {
 constexpr auto kForm = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT |
                                                       UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
 constexpr utf8proc_int32_t kFirstNonAscii = 0x80;
+constexpr unsigned char kFirstOfThree = 0xE0;  // the first byte of a three-byte UTF-8 character
+constexpr unsigned char kFirstOfFour = 0xF0;
+constexpr unsigned char kIdeographicSpaceLead = 0xE3;  // U+3000 is E3 80 80
+constexpr unsigned char kIdeographicSpaceSecond = 0x80;
 // The pieces of text whose forms a thread keeps, at most.
 constexpr size_t kMostPieces = size_t{1} << 16;
 
@@ -72,6 +76,20 @@ void AppendCodePoint(utf8proc_int32_t c, std::string* text) {
     utf8proc_uint8_t bytes[4];
     const utf8proc_ssize_t n = utf8proc_encode_char(c, bytes);
     text->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+}
+
+// The length of the UTF-8 character whose first byte is `lead`, in valid UTF-8.
+size_t CharacterBytes(unsigned char lead) {
+    if (lead < kFirstNonAscii) return 1;
+    if (lead < kFirstOfThree) return 2;
+    return lead < kFirstOfFour ? 3 : 4;
+}
+
+// Whether the character at p (not ASCII, valid UTF-8, before `end`) may be White_Space: none
+// lies past U+3000 (E3 80 80), where kana and kanji start.
+bool MayBeWhiteSpace(const unsigned char* p, const unsigned char* end) {
+    return p[0] < kIdeographicSpaceLead ||
+           (p[0] == kIdeographicSpaceLead && end - p > 1 && p[1] == kIdeographicSpaceSecond);
 }
 
 }  // namespace
@@ -258,19 +276,21 @@ utf8proc_ssize_t PhraseNormaliser::Decompose(std::string_view piece) {
 void PhraseNormaliser::SquashWhiteSpace() {
     phrase_.clear();
     bool space = false;
-    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(normalised_.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(normalised_.data());
     const auto* const end = p + normalised_.size();
     while (p != end) {
-        utf8proc_int32_t c = *p;
-        utf8proc_ssize_t n = 1;
-        if (c >= kFirstNonAscii) n = utf8proc_iterate(p, end - p, &c);
-        if (n <= 0) break;  // the normalised text is UTF-8
-        if (IsWhiteSpace(c)) {
+        const size_t n = std::min(CharacterBytes(*p), static_cast<size_t>(end - p));
+        utf8proc_int32_t c = -1;  // known only where it may be white space
+        if (*p < kFirstNonAscii)
+            c = *p;
+        else if (MayBeWhiteSpace(p, end))
+            utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(n), &c);
+        if (c >= 0 && IsWhiteSpace(c)) {
             space = true;
         } else {
             if (space && !phrase_.empty()) phrase_.push_back(' ');
             space = false;
-            phrase_.append(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+            phrase_.append(reinterpret_cast<const char*>(p), n);
         }
         p += n;
     }
