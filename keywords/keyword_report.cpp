@@ -3,8 +3,10 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <limits>
 
 #include "decode/output_encoding.h"
 
@@ -106,8 +108,14 @@ std::string RenderKeywordTable(const KeywordReport& report, int width, const Dis
 
 std::string RenderKeywordLines(const KeywordReport& report) {
     std::string lines;
-    for (const KeywordEntry& entry : report.entries)
-        lines += std::to_string(entry.count) + "\t" + entry.phrase + "\n";
+    char count[std::numeric_limits<int64_t>::digits10 + 2];
+    for (const KeywordEntry& entry : report.entries) {
+        const auto written = std::to_chars(count, count + sizeof count, entry.count);
+        lines.append(count, written.ptr);
+        lines.push_back('\t');
+        lines += entry.phrase;
+        lines.push_back('\n');
+    }
     return lines;
 }
 

@@ -69,16 +69,19 @@ void CountPhrase(const std::string& phrase, int64_t count, KeywordUnit unit,
     for (const std::string_view word : WordsOf(phrase)) counts->counts.Add(word, count);
 }
 
-// The first eight bytes of a phrase (zeros after a shorter one), most significant first: the
-// numbers order as the bytes do.
-uint64_t OrderedStart(std::string_view phrase) {
-    uint64_t start = 0;
-    for (size_t k = 0; k < sizeof start; ++k) {
-        start <<= CHAR_BIT;
-        if (k < phrase.size()) start |= static_cast<unsigned char>(phrase[k]);
+// Eight bytes of a phrase from `from` (zeros past its end), most significant first: the numbers
+// order as the bytes do.
+uint64_t OrderedBytes(std::string_view phrase, size_t from) {
+    uint64_t bytes = 0;
+    for (size_t k = from; k < from + sizeof bytes; ++k) {
+        bytes <<= CHAR_BIT;
+        if (k < phrase.size()) bytes |= static_cast<unsigned char>(phrase[k]);
     }
-    return start;
+    return bytes;
 }
+
+// The bytes of a phrase that OrderedBytes gives as numbers for ranking.
+constexpr size_t kRankedBytes = 2 * sizeof(uint64_t);
 
 }  // namespace
 
@@ -195,19 +198,25 @@ std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top) 
     // Ranked as views into the counts: only the entries kept are copied.
     struct Ranked {
         int64_t count;
-        uint64_t start;  // the first bytes, as a number that orders as they do
+        uint64_t start[2];  // the first bytes, as numbers that order as they do
         std::string_view phrase;
     };
     std::vector<Ranked> ranked;
     ranked.reserve(counts.counts.Size());
     counts.counts.ForEach([&](std::string_view phrase, int64_t count) {
-        ranked.push_back({count, OrderedStart(phrase), phrase});
+        ranked.push_back(
+            {count, {OrderedBytes(phrase, 0), OrderedBytes(phrase, sizeof(uint64_t))}, phrase});
     });
-    // Most ties of counts are told apart by their phrases' first bytes, compared at once.
+    // Most ties of counts are told apart by their phrases' first bytes, compared at once. No
+    // phrase holds a NUL, so equal first bytes of a short phrase make equal phrases.
     const auto before = [](const Ranked& a, const Ranked& b) {
         if (a.count != b.count) return a.count > b.count;
-        if (a.start != b.start) return a.start < b.start;
-        return a.phrase < b.phrase;  // compares bytes as unsigned char
+        if (a.start[0] != b.start[0]) return a.start[0] < b.start[0];
+        if (a.start[1] != b.start[1]) return a.start[1] < b.start[1];
+        if (a.phrase.size() <= kRankedBytes || b.phrase.size() <= kRankedBytes)
+            return a.phrase.size() < b.phrase.size();
+        // compares bytes as unsigned char
+        return a.phrase.substr(kRankedBytes) < b.phrase.substr(kRankedBytes);
     };
     const size_t kept = top == 0 ? ranked.size() : std::min(top, ranked.size());
     if (kept == ranked.size())

@@ -58,6 +58,22 @@ TEST(KeywordReport, LinesForOtherProgramsInRankThenByteOrder) {
               "2\tαβ\n1\ta\n1\tb\n1\ttab\x1bx\n");
 }
 
+TEST(KeywordReport, TiesOfLongPhrasesInByteOrder) {
+    // Phrases alike in their first sixteen bytes and more, one the start of another.
+    KeywordCounts counts;
+    for (const char* phrase :
+         {"search words here and there", "search words here and", "search words here andé",
+          "search words here", "search words here!", "search words here a",
+          "ケーブル ケーブル ケーブル", "ケーブル ケーブル ケ"})
+        counts.counts.Add(phrase, 1);
+    std::string lines;
+    for (const KeywordEntry& entry : RankKeywords(counts, 0)) lines += entry.phrase + "\n";
+    EXPECT_EQ(lines,
+              "search words here\nsearch words here a\nsearch words here and\nsearch words here "
+              "and there\nsearch words here and\u00e9\nsearch words here!\nケーブル ケーブル "
+              "ケ\nケーブル ケーブル ケーブル\n");
+}
+
 TEST(KeywordReport, EncodesForTheSystem) {
     const std::string text = "12\tケーブル😀\n";
     EXPECT_EQ(EncodeReport(text, Encoding::kUtf8, ShippedCodeTable()), text);
