@@ -45,18 +45,23 @@ ParameterNames::ParameterNames(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         anyWithQuestion_ |= name.find('?') != std::string::npos;
         if (name.size() < kShortNames) lengths_ |= uint64_t{1} << name.size();
-        if (name.size() <= sizeof(uint64_t))
-            shortNames_.push_back(Packed(name));
+        if (!name.empty()) firstBytes_.set(static_cast<unsigned char>(name[0]));
+        if (name.size() <= kPackedBytes)
+            shortNames_[name.size()].push_back(Packed(name));
         else
             longNames_.push_back(name);
     }
 }
 
 bool ParameterNames::Has(std::string_view name) const {
-    // Most text before an "=" is no wanted name, and most often not as long as one.
+    // Most text before an "=" is no wanted name, and most often neither as long as one nor
+    // starting as one does.
     if (name.size() < kShortNames && (lengths_ >> name.size() & 1) == 0) return false;
-    if (name.size() <= sizeof(uint64_t))
-        return std::find(shortNames_.begin(), shortNames_.end(), Packed(name)) != shortNames_.end();
+    if (!name.empty() && !firstBytes_.test(static_cast<unsigned char>(name[0]))) return false;
+    if (name.size() <= kPackedBytes) {
+        const std::vector<uint64_t>& alike = shortNames_[name.size()];
+        return std::find(alike.begin(), alike.end(), Packed(name)) != alike.end();
+    }
     return std::find(longNames_.begin(), longNames_.end(), name) != longNames_.end();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,11 +32,16 @@ class ParameterNames {
   private:
     static constexpr size_t kShortNames = 64;
 
+    static constexpr size_t kPackedBytes = sizeof(uint64_t);
+    static constexpr size_t kByteValues = 256;
+
     std::vector<std::string> longNames_;  // of more than eight bytes
-    // The names of eight bytes or fewer, as numbers: compared at once (no name holds a NUL).
-    std::vector<uint64_t> shortNames_;
+    // The names of eight bytes or fewer by their length, as numbers: compared at once (no name
+    // holds a NUL).
+    std::array<std::vector<uint64_t>, kPackedBytes + 1> shortNames_;
     bool anyWithQuestion_ = false;
     uint64_t lengths_ = 0;  // bit n: a name of n bytes is wanted, for n < kShortNames
+    std::bitset<kByteValues> firstBytes_;  // the names' first bytes
 };
 
 namespace query_scan {
