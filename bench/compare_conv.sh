@@ -199,7 +199,7 @@ compare_size() { # SIZE_MB
     cpus=$(nproc)
     echo
     echo "$1 MB log: $bytes bytes, $lines lines; $("$conv" --version | head -n 1);" \
-        "$cpus CPUs, rows without -j: default jobs, $((cpus > 1 ? cpus - 1 : 1)) ($cpus for --keywords);" \
+        "$cpus CPUs, rows without -j: default jobs, $((cpus > 1 ? cpus - 1 : 1));" \
         "medians of $RUNS pairs with the loop (nkf: $NKF_RUNS)"
     print_table "$bytes"
 }

@@ -363,13 +363,6 @@ unsigned DefaultJobs() {
     return cpus > 1 ? static_cast<unsigned>(cpus - 1) : 1;
 }
 
-// A keyword report writes nothing while it reads: with no writer to share a CPU with the
-// reader, it counts on every CPU.
-unsigned DefaultReportJobs() {
-    const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
-    return cpus > 1 ? static_cast<unsigned>(cpus) : 1;
-}
-
 // The rows a keyword report shows on a terminal unless --top says otherwise.
 constexpr size_t kTerminalTop = 50;
 
@@ -487,10 +480,10 @@ int main(int argc, char** argv) {
     const CodeTableOwner table = LoadTable(options.codeTable);
     if (!table) return kExitFailed;
 
-    if (options.keywords)
-        return ReportKeywords(options, *table,
-                              options.jobs > 0 ? options.jobs : DefaultReportJobs(), closed);
+    // The report's default is a conversion's: with every CPU counting, the reading thread
+    // would take turns with them, and measured no faster.
     const unsigned jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
+    if (options.keywords) return ReportKeywords(options, *table, jobs, closed);
 
     RemoveTemporaryFilesOnSignals();
     Converter converter(options, *table, jobs, closed);
