@@ -448,8 +448,11 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
                                         DisplayWidth(table, AmbiguousWideFromEnvironment()))
                    : RenderKeywordLines(report);
     const Encoding encoding = options.encodingChosen ? options.records.encoding : Encoding::kUtf8;
-    const std::string encoded = EncodeReport(text, encoding, table);
-    if (const int error = WriteAll(STDOUT_FILENO, encoded.data(), encoded.size())) {
+    // UTF-8 is written as it is: a copy of a report of millions of phrases would cost as much.
+    const std::string encoded =
+        encoding == Encoding::kUtf8 ? std::string() : EncodeReport(text, encoding, table);
+    const std::string& written = encoding == Encoding::kUtf8 ? text : encoded;
+    if (const int error = WriteAll(STDOUT_FILENO, written.data(), written.size())) {
         Complain(kStandardOutput, std::strerror(error));
         return kExitFailed;
     }

@@ -185,6 +185,9 @@ KeywordCounts KeywordTally::Phrases(unsigned threads) {
     for (size_t rest = part; rest < parts; ++rest) readPart(rest);
     for (std::thread& helper : helpers) helper.join();
     if (std::find(failed.begin(), failed.end(), 1) != failed.end()) throw std::bad_alloc();
+    // The raw values are read: their memory is the ranking's.
+    counters_.clear();
+    idle_.clear();
     counts = std::move(partCounts[0]);
     for (size_t k = 1; k < parts; ++k) {
         counts.parameters += partCounts[k].parameters;

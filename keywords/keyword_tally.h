@@ -44,8 +44,8 @@ class KeywordTally {
     // runs out (false), none of them.
     bool CountText(const char* text, size_t length, RecordFilter filter, const FilterMarks* marks,
                    int64_t* records);
-    // The phrases (words) of every value counted, read on up to `threads` threads. Throws
-    // std::bad_alloc when memory runs out.
+    // The phrases (words) of every value counted, read on up to `threads` threads; the values
+    // are let go, and the tally starts afresh. Throws std::bad_alloc when memory runs out.
     KeywordCounts Phrases(unsigned threads = 1);
 
   private:
