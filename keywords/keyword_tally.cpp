@@ -147,11 +147,10 @@ void KeywordTally::GiveBack(Counter* counter) {
 }
 
 KeywordCounts KeywordTally::Phrases(unsigned threads) {
+    if (counters_.empty()) return {};
     // Each thread's values merged into the largest table.
     std::sort(counters_.begin(), counters_.end(),
               [](const auto& a, const auto& b) { return a->values.Size() > b->values.Size(); });
-    KeywordCounts counts;
-    if (counters_.empty()) return counts;
     CountedStrings& all = counters_.front()->values;
     for (size_t k = 1; k < counters_.size(); ++k) {
         all.Merge(counters_[k]->values);
@@ -159,13 +158,29 @@ KeywordCounts KeywordTally::Phrases(unsigned threads) {
     }
     // Reading the values as phrases is most of the work left: it is shared among the threads.
     const size_t parts = all.Size() < kValuesForAThread ? 1 : std::max(threads, 1U);
+    std::vector<KeywordCounts> partCounts = ReadPhrases(all, parts);
+    // The raw values are read: their memory is the ranking's.
+    counters_.clear();
+    idle_.clear();
+    KeywordCounts counts = std::move(partCounts[0]);
+    for (size_t k = 1; k < parts; ++k) {
+        counts.parameters += partCounts[k].parameters;
+        counts.counts.Merge(partCounts[k].counts);
+        partCounts[k] = KeywordCounts();
+    }
+    return counts;
+}
+
+// The phrases of each of `parts` parts of the values, read on a thread each (this one among
+// them), or on fewer when the system starts fewer.
+std::vector<KeywordCounts> KeywordTally::ReadPhrases(const CountedStrings& values,
+                                                     size_t parts) const {
     std::vector<KeywordCounts> partCounts(parts);
-    std::vector<std::thread> helpers;
     std::vector<char> failed(parts, 0);  // for want of memory
     const auto readPart = [&](size_t part) {
         try {
             PhraseNormaliser normaliser(table_, settings_);
-            all.ForEachOfPart(part, parts, [&](std::string_view value, int64_t count) {
+            values.ForEachOfPart(part, parts, [&](std::string_view value, int64_t count) {
                 const std::string& phrase = normaliser.Normalise(value);
                 if (!phrase.empty()) CountPhrase(phrase, count, settings_.unit, &partCounts[part]);
             });
@@ -173,6 +188,8 @@ KeywordCounts KeywordTally::Phrases(unsigned threads) {
             failed[part] = 1;
         }
     };
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts);  // before any starts: none is left unjoined
     size_t part = 1;
     for (; part < parts; ++part) {
         try {
@@ -185,16 +202,7 @@ KeywordCounts KeywordTally::Phrases(unsigned threads) {
     for (size_t rest = part; rest < parts; ++rest) readPart(rest);
     for (std::thread& helper : helpers) helper.join();
     if (std::find(failed.begin(), failed.end(), 1) != failed.end()) throw std::bad_alloc();
-    // The raw values are read: their memory is the ranking's.
-    counters_.clear();
-    idle_.clear();
-    counts = std::move(partCounts[0]);
-    for (size_t k = 1; k < parts; ++k) {
-        counts.parameters += partCounts[k].parameters;
-        counts.counts.Merge(partCounts[k].counts);
-        partCounts[k] = KeywordCounts();
-    }
-    return counts;
+    return partCounts;
 }
 
 std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top) {

@@ -57,6 +57,7 @@ class KeywordTally {
 
     Counter* Borrow();
     void GiveBack(Counter* counter);
+    std::vector<KeywordCounts> ReadPhrases(const CountedStrings& values, size_t parts) const;
 
     const CodeTable& table_;
     const KeywordSettings& settings_;
