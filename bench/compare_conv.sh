@@ -20,6 +20,8 @@
 #   x nkf     how many times faster than nkf, each measured against the loop in its own pairs;
 #             nkf converts as it always did here (nkf --url-input -s) and runs fewer times
 #   peak MiB  the largest maximum resident set size of the tool's runs
+# A last line sets the keyword report against converting (-s) at the same jobs: above 1.00 the
+# report is the faster, in wall time and in CPU time.
 # Every tool reads the log from the page cache and writes a file; before each run the last
 # output is removed and dirty pages are written back. bench/run_timed times each run (a clock
 # read in the shell would add milliseconds of process starts, as much as the loop needs for
@@ -134,6 +136,8 @@ print_table() { # BYTES
                 for (j = i; j > 1 && list[j - 1] > list[j]; j--) { t = list[j]; list[j] = list[j - 1]; list[j - 1] = t }
             return n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
         }
+        # The CPU time of a tool over that of the loop, in the same pairs.
+        function cpushare(name) { return cpu[name SUBSEP "tool"] / cpu[name SUBSEP "loop"] }
         function row(name, ns, xloop, cpu, xnkf, kib) {
             printf "%-30s %9.1f %7s %9s %7s %9.1f\n", name, bytes / 1e6 / (ns / 1e9), xloop, cpu, xnkf, kib / 1024
         }
@@ -160,6 +164,15 @@ print_table() { # BYTES
                 row(name, median(name SUBSEP "tool"), sprintf("%.2f", xloop[name]), cpuratio,
                     nkf ? sprintf("%.1f", xloop[name] / nkf) : "-", rss[name])
             }
+            # The report against converting the same log, each from its own pairs with the loop.
+            report = "marovane-conv --keywords"
+            report1 = "marovane-conv --keywords -j 1"
+            convert = "marovane-conv -s"
+            convert1 = "marovane-conv -j 1 -s"
+            if ((report in xloop) && (report1 in xloop) && (convert in xloop) && (convert1 in xloop))
+                printf "keyword report against converting: wall x %.2f (default jobs), x %.2f (-j 1); CPU x %.2f, x %.2f\n",
+                    xloop[report] / xloop[convert], xloop[report1] / xloop[convert1],
+                    cpushare(convert) / cpushare(report), cpushare(convert1) / cpushare(report1)
         }' "$results"
 }
 

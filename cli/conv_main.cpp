@@ -368,9 +368,8 @@ constexpr size_t kTerminalTop = 50;
 
 // Adds the search words of one log named on the command line to the tally. False after saying
 // why it could not be read (whole, for a compressed log cut short).
-bool CountKeywordsOf(const std::string& argument, const ConvOptions& options,
-                     const KeywordSettings& settings, unsigned jobs, ClosedStreams closed,
-                     KeywordTally* tally, int64_t* records) {
+bool CountKeywordsOf(const std::string& argument, const ConvOptions& options, unsigned jobs,
+                     ClosedStreams closed, KeywordTally* tally, int64_t* records) {
     LogFile log(argument, true);  // nothing is written beside it
     if (log.FromStandardInput() && closed.input) {
         Complain(kStandardInput, kClosed);
@@ -389,7 +388,7 @@ bool CountKeywordsOf(const std::string& argument, const ConvOptions& options,
     }
     ProgressLine progress(!options.quiet && isatty(STDERR_FILENO), log.Size());
     const BatchOutcome outcome = CountKeywordsInLog(
-        *source, options.records.filter, settings, BatchShape{jobs},
+        *source, options.records.filter, BatchShape{jobs},
         [&progress](int64_t read, int64_t bytes) { progress.Update(read, bytes); }, tally);
     progress.Finish("");
     *records += outcome.records;
@@ -426,19 +425,20 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
     settings.eucKana = options.records.eucKana;
     settings.hexEscapes = options.records.hexEscapes;
     settings.uEscapes = options.records.uEscapes;
+    settings.doubleDecode = options.records.doubleDecode;
     settings.jsonEscapes = options.records.jsonEscapes;
     settings.rawBytes = options.records.rawBytes;
     KeywordTally tally(table, settings);
     int64_t records = 0;
     bool allRead = true;
     for (const std::string& log : options.logs)
-        allRead &= CountKeywordsOf(log, options, settings, jobs, closed, &tally, &records);
+        allRead &= CountKeywordsOf(log, options, jobs, closed, &tally, &records);
 
     const bool onTerminal = isatty(STDOUT_FILENO) != 0;
     const size_t top = options.topGiven ? options.top : onTerminal ? kTerminalTop : 0;
     KeywordReport report;
     try {
-        report = MakeKeywordReport(tally.Phrases(), records, settings.unit, top);
+        report = MakeKeywordReport(tally.Phrases(jobs), records, settings.unit, top);
     } catch (const std::bad_alloc&) {
         Complain(kProgram, std::strerror(ENOMEM));
         return kExitFailed;
@@ -448,8 +448,11 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
                                         DisplayWidth(table, AmbiguousWideFromEnvironment()))
                    : RenderKeywordLines(report);
     const Encoding encoding = options.encodingChosen ? options.records.encoding : Encoding::kUtf8;
-    const std::string encoded = EncodeReport(text, encoding, table);
-    if (const int error = WriteAll(STDOUT_FILENO, encoded.data(), encoded.size())) {
+    // UTF-8 is written as it is: a copy of a report of millions of phrases would cost as much.
+    const std::string encoded =
+        encoding == Encoding::kUtf8 ? std::string() : EncodeReport(text, encoding, table);
+    const std::string& written = encoding == Encoding::kUtf8 ? text : encoded;
+    if (const int error = WriteAll(STDOUT_FILENO, written.data(), written.size())) {
         Complain(kStandardOutput, std::strerror(error));
         return kExitFailed;
     }
@@ -480,6 +483,8 @@ int main(int argc, char** argv) {
     const CodeTableOwner table = LoadTable(options.codeTable);
     if (!table) return kExitFailed;
 
+    // The report's default is a conversion's: with every CPU counting, the reading thread
+    // would take turns with them, and measured no faster.
     const unsigned jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
     if (options.keywords) return ReportKeywords(options, *table, jobs, closed);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -221,11 +222,31 @@ bool CheckKeywordOptions(const ConvOptions& options, std::string* error) {
     return true;
 }
 
+// True when the "=" getopt refused follows the short option `flag` in the same argument
+// ("-k=words"): getopt is still inside it, or has just left it when the "=" was its last byte.
+bool GaveValueToFlag(int flag, int argc, char** argv) {
+    if (flag <= 0 || flag > CHAR_MAX) return false;
+    const char pair[] = {static_cast<char>(flag), '=', '\0'};
+    for (const int k : {optind, optind - 1}) {
+        if (k <= 0 || k >= argc) continue;
+        const char* argument = argv[k];
+        if (argument[0] == '-' && argument[1] != '-' && std::strstr(argument, pair) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+std::string FlagValueError(int flag) {
+    if (flag == 'k') return "-k takes no value: use --keywords=phrases or --keywords=words";
+    return std::string("-") + static_cast<char>(flag) + " takes no value";
+}
+
 }  // namespace
 
 ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::string* error) {
     optind = 1;
     opterr = 0;
+    int previous = 0;  // the option before, for "-k=words"
     for (int c; (c = getopt_long(argc, argv, ":sewxu2Jro:j:qfhVk", kLongOptions, nullptr)) != -1;) {
         switch (c) {
             case 's':
@@ -295,8 +316,11 @@ ParseResult ParseConvOptions(int argc, char** argv, ConvOptions* options, std::s
                 return ParseResult::kVersion;
             default:
                 *error = RefusedOption(c, argv);
+                if (optopt == '=' && GaveValueToFlag(previous, argc, argv))
+                    *error = FlagValueError(previous);
                 return ParseResult::kUsageError;
         }
+        previous = c;
     }
     for (int k = optind; k < argc; ++k) options->logs.emplace_back(argv[k]);
     if (!options->output.empty() && options->logs.size() > 1) {

@@ -3,8 +3,10 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <limits>
 
 #include "decode/output_encoding.h"
 
@@ -70,8 +72,8 @@ KeywordReport MakeKeywordReport(const KeywordCounts& counts, int64_t records, Ke
     report.unit = unit;
     report.records = records;
     report.parameters = counts.parameters;
-    for (const auto& entry : counts.counts) report.total += entry.second;
-    report.distinct = counts.counts.size();
+    counts.counts.ForEach([&](std::string_view, int64_t count) { report.total += count; });
+    report.distinct = counts.counts.Size();
     return report;
 }
 
@@ -106,8 +108,14 @@ std::string RenderKeywordTable(const KeywordReport& report, int width, const Dis
 
 std::string RenderKeywordLines(const KeywordReport& report) {
     std::string lines;
-    for (const KeywordEntry& entry : report.entries)
-        lines += std::to_string(entry.count) + "\t" + entry.phrase + "\n";
+    char count[std::numeric_limits<int64_t>::digits10 + 2];
+    for (const KeywordEntry& entry : report.entries) {
+        const auto written = std::to_chars(count, count + sizeof count, entry.count);
+        lines.append(count, written.ptr);
+        lines.push_back('\t');
+        lines += entry.phrase;
+        lines.push_back('\n');
+    }
     return lines;
 }
 

@@ -1,16 +1,12 @@
 #include "keywords/keyword_run.h"
 
-BatchOutcome CountKeywordsInLog(LogSource& source, RecordFilter filter,
-                                const KeywordSettings& settings, const BatchShape& shape,
+BatchOutcome CountKeywordsInLog(LogSource& source, RecordFilter filter, const BatchShape& shape,
                                 const BatchProgress& progress, KeywordTally* tally) {
     const ChunkWork count = [&](Chunk* chunk) {
         chunk->out.Clear();
         chunk->records = 0;
-        RawValues values;
-        return FindRawValuesInText(
-                   reinterpret_cast<const char*>(chunk->in.Data()), chunk->in.Length(), filter,
-                   chunk->marked ? &chunk->marks : nullptr, settings, &values, &chunk->records) &&
-               tally->Add(values);
+        return tally->CountText(reinterpret_cast<const char*>(chunk->in.Data()), chunk->in.Length(),
+                                filter, chunk->marked ? &chunk->marks : nullptr, &chunk->records);
     };
     return VisitChunks(source, filter, shape, count, progress);
 }

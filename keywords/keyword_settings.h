@@ -22,6 +22,7 @@ struct KeywordSettings {
     bool eucKana = false;
     bool hexEscapes = false;
     bool uEscapes = false;
+    bool doubleDecode = false;
     bool jsonEscapes = false;
     bool rawBytes = false;
 };

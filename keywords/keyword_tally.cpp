@@ -1,10 +1,15 @@
 #include "keywords/keyword_tally.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
+#include "decode/stop_search.h"
 #include "keywords/phrase_normaliser.h"
 #include "keywords/query_parameters.h"
 
@@ -26,12 +31,23 @@ void CollectValues(const char* text, size_t length, RecordFilter filter, const F
                    const KeywordSettings& settings, RawValues* values, int64_t* records) {
     const ParameterNames names(settings.names);
     BufferRecordFilter passes(text, marks, filter);
-    const char* const end = text + length;
-    for (const char* line = text; line != end; ++*records) {
-        const auto* lf = static_cast<const char*>(std::memchr(line, '\n', end - line));
-        const char* const next = lf != nullptr ? lf + 1 : end;
-        if (passes.Passes(line, static_cast<size_t>(next - line)))
-            ForEachNamedParameter(line, lf != nullptr ? lf : end, names,
+    const auto* const end = reinterpret_cast<const unsigned char*>(text) + length;
+    // A line without "=" holds no parameter: one search for its LF or an "=" passes it.
+    const StopBytes lineEndOrEquals{{'\n', '=', '\n', '\n'}};
+    for (const auto* line = reinterpret_cast<const unsigned char*>(text); line != end; ++*records) {
+        const unsigned char* stop = FindStop(line, end, lineEndOrEquals);
+        if (stop != end && *stop == '\n') {
+            line = stop + 1;
+            continue;
+        }
+        const auto* lf = static_cast<const unsigned char*>(
+            std::memchr(stop, '\n', static_cast<size_t>(end - stop)));
+        const unsigned char* const lineEnd = lf != nullptr ? lf : end;
+        const unsigned char* const next = lf != nullptr ? lf + 1 : end;
+        const auto* chars = reinterpret_cast<const char*>(line);
+        if (stop != end && passes.Passes(chars, static_cast<size_t>(next - line)))
+            ForEachNamedParameter(chars, reinterpret_cast<const char*>(stop),
+                                  reinterpret_cast<const char*>(lineEnd), names,
                                   [&](const QueryParameter& parameter) {
                                       if (IsFromWanted(parameter.kind, settings.from))
                                           values->push_back(parameter.value);
@@ -40,15 +56,32 @@ void CollectValues(const char* text, size_t length, RecordFilter filter, const F
     }
 }
 
+// Fewer values are read on one thread: starting another would cost more than it saves.
+constexpr size_t kValuesForAThread = 4096;
+
 void CountPhrase(const std::string& phrase, int64_t count, KeywordUnit unit,
                  KeywordCounts* counts) {
     counts->parameters += count;
     if (unit == KeywordUnit::kPhrases) {
-        counts->counts[phrase] += count;
+        counts->counts.Add(phrase, count);
         return;
     }
-    for (const std::string_view word : WordsOf(phrase)) counts->counts[std::string(word)] += count;
+    for (const std::string_view word : WordsOf(phrase)) counts->counts.Add(word, count);
 }
+
+// Eight bytes of a phrase from `from` (zeros past its end), most significant first: the numbers
+// order as the bytes do.
+uint64_t OrderedBytes(std::string_view phrase, size_t from) {
+    uint64_t bytes = 0;
+    for (size_t k = from; k < from + sizeof bytes; ++k) {
+        bytes <<= CHAR_BIT;
+        if (k < phrase.size()) bytes |= static_cast<unsigned char>(phrase[k]);
+    }
+    return bytes;
+}
+
+// The bytes of a phrase that OrderedBytes gives as numbers for ranking.
+constexpr size_t kRankedBytes = 2 * sizeof(uint64_t);
 
 }  // namespace
 
@@ -68,64 +101,143 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
     }
 }
 
-bool KeywordTally::Add(const RawValues& chunk) {
+bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filter,
+                             const FilterMarks* marks, int64_t* records) {
+    Counter* counter = Borrow();
+    if (counter == nullptr) return false;
+    counter->found.clear();
+    const int64_t before = *records;
+    bool counted =
+        FindRawValuesInText(text, length, filter, marks, settings_, &counter->found, records);
     try {
-        // Values seen before are counted at once; new ones are read with the lock released.
-        std::unordered_map<std::string_view, int64_t> fresh;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            for (const std::string_view value : chunk) {
-                const auto known = values_.find(value);
-                if (known != values_.end())
-                    ++known->second.count;
-                else
-                    ++fresh[value];
-            }
+        if (counted) {
+            size_t bytes = 0;
+            for (const std::string_view value : counter->found) bytes += value.size();
+            // With room made first, the text's values are counted all or not at all.
+            counter->values.Reserve(counter->found.size(), bytes);
+            for (const std::string_view value : counter->found) counter->values.Add(value);
         }
-        PhraseNormaliser normaliser(table_, settings_);
-        std::vector<Value> read;
-        read.reserve(fresh.size());
-        for (const auto& [value, count] : fresh)
-            read.push_back({count, normaliser.Normalise(value)});
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto next = read.begin();
-        for (const auto& entry : fresh) {
-            Value& value = *next++;
-            storage_.emplace_back(entry.first);
-            const auto [place, added] = values_.try_emplace(storage_.back(), std::move(value));
-            if (added) continue;
-            // Another thread added it meanwhile.
-            place->second.count += value.count;
-            storage_.pop_back();
-        }
-        return true;
     } catch (const std::bad_alloc&) {
-        return false;
+        counted = false;
     }
+    if (!counted) *records = before;
+    GiveBack(counter);
+    return counted;
 }
 
-KeywordCounts KeywordTally::Phrases() const {
-    KeywordCounts counts;
-    for (const auto& entry : values_)
-        if (!entry.second.phrase.empty())
-            CountPhrase(entry.second.phrase, entry.second.count, settings_.unit, &counts);
+KeywordTally::Counter* KeywordTally::Borrow() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    try {
+        if (idle_.empty()) {
+            idle_.reserve(counters_.size() + 1);
+            counters_.push_back(std::make_unique<Counter>());
+            return counters_.back().get();
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    Counter* counter = idle_.back();
+    idle_.pop_back();
+    return counter;
+}
+
+void KeywordTally::GiveBack(Counter* counter) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    idle_.push_back(counter);  // never grows past the counters
+}
+
+KeywordCounts KeywordTally::Phrases(unsigned threads) {
+    if (counters_.empty()) return {};
+    // Each thread's values merged into the largest table.
+    std::sort(counters_.begin(), counters_.end(),
+              [](const auto& a, const auto& b) { return a->values.Size() > b->values.Size(); });
+    CountedStrings& all = counters_.front()->values;
+    for (size_t k = 1; k < counters_.size(); ++k) {
+        all.Merge(counters_[k]->values);
+        counters_[k]->values = CountedStrings();
+    }
+    // Reading the values as phrases is most of the work left: it is shared among the threads.
+    const size_t parts = all.Size() < kValuesForAThread ? 1 : std::max(threads, 1U);
+    std::vector<KeywordCounts> partCounts = ReadPhrases(all, parts);
+    // The raw values are read: their memory is the ranking's.
+    counters_.clear();
+    idle_.clear();
+    KeywordCounts counts = std::move(partCounts[0]);
+    for (size_t k = 1; k < parts; ++k) {
+        counts.parameters += partCounts[k].parameters;
+        counts.counts.Merge(partCounts[k].counts);
+        partCounts[k] = KeywordCounts();
+    }
     return counts;
 }
 
-std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top) {
-    std::vector<KeywordEntry> entries;
-    entries.reserve(counts.counts.size());
-    for (const auto& [phrase, count] : counts.counts) entries.push_back({phrase, count});
-    const auto before = [](const KeywordEntry& a, const KeywordEntry& b) {
-        if (a.count != b.count) return a.count > b.count;
-        return a.phrase < b.phrase;  // std::string compares bytes as unsigned char
+// The phrases of each of `parts` parts of the values, read on a thread each (this one among
+// them), or on fewer when the system starts fewer.
+std::vector<KeywordCounts> KeywordTally::ReadPhrases(const CountedStrings& values,
+                                                     size_t parts) const {
+    std::vector<KeywordCounts> partCounts(parts);
+    std::vector<char> failed(parts, 0);  // for want of memory
+    const auto readPart = [&](size_t part) {
+        try {
+            PhraseNormaliser normaliser(table_, settings_);
+            values.ForEachOfPart(part, parts, [&](std::string_view value, int64_t count) {
+                const std::string& phrase = normaliser.Normalise(value);
+                if (!phrase.empty()) CountPhrase(phrase, count, settings_.unit, &partCounts[part]);
+            });
+        } catch (const std::bad_alloc&) {
+            failed[part] = 1;
+        }
     };
-    const size_t kept = top == 0 ? entries.size() : std::min(top, entries.size());
-    if (kept == entries.size())
-        std::sort(entries.begin(), entries.end(), before);
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts);  // before any starts: none is left unjoined
+    size_t part = 1;
+    for (; part < parts; ++part) {
+        try {
+            helpers.emplace_back(readPart, part);
+        } catch (const std::system_error&) {
+            break;  // the rest on this thread
+        }
+    }
+    readPart(0);
+    for (size_t rest = part; rest < parts; ++rest) readPart(rest);
+    for (std::thread& helper : helpers) helper.join();
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) throw std::bad_alloc();
+    return partCounts;
+}
+
+std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top) {
+    // Ranked as views into the counts: only the entries kept are copied.
+    struct Ranked {
+        int64_t count;
+        uint64_t start[2];  // the first bytes, as numbers that order as they do
+        std::string_view phrase;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(counts.counts.Size());
+    counts.counts.ForEach([&](std::string_view phrase, int64_t count) {
+        ranked.push_back(
+            {count, {OrderedBytes(phrase, 0), OrderedBytes(phrase, sizeof(uint64_t))}, phrase});
+    });
+    // Most ties of counts are told apart by their phrases' first bytes, compared at once. No
+    // phrase holds a NUL, so equal first bytes of a short phrase make equal phrases.
+    const auto before = [](const Ranked& a, const Ranked& b) {
+        if (a.count != b.count) return a.count > b.count;
+        if (a.start[0] != b.start[0]) return a.start[0] < b.start[0];
+        if (a.start[1] != b.start[1]) return a.start[1] < b.start[1];
+        if (a.phrase.size() <= kRankedBytes || b.phrase.size() <= kRankedBytes)
+            return a.phrase.size() < b.phrase.size();
+        // compares bytes as unsigned char
+        return a.phrase.substr(kRankedBytes) < b.phrase.substr(kRankedBytes);
+    };
+    const size_t kept = top == 0 ? ranked.size() : std::min(top, ranked.size());
+    if (kept == ranked.size())
+        std::sort(ranked.begin(), ranked.end(), before);
     else
-        std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept),
-                          entries.end(), before);
-    entries.resize(kept);
+        std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                          ranked.end(), before);
+    std::vector<KeywordEntry> entries;
+    entries.reserve(kept);
+    for (size_t k = 0; k < kept; ++k)
+        entries.push_back({std::string(ranked[k].phrase), ranked[k].count});
     return entries;
 }

@@ -2,14 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "decode/code_table.h"
+#include "keywords/counted_strings.h"
 #include "keywords/keyword_settings.h"
 #include "run/record_filter.h"
 
@@ -26,34 +26,44 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
 
 // Counts of phrases (or words), with the parameters they were counted from.
 struct KeywordCounts {
-    std::unordered_map<std::string, int64_t> counts;
+    CountedStrings counts;
     int64_t parameters = 0;  // parameters whose value counted
 };
 
-// The raw values of a whole run, added to from any thread, chunk by chunk. Each distinct value
-// is read as a phrase once, by the thread that first found it, however often it stands in the
+// The raw values of a whole run, counted from any thread, chunk by chunk. Each thread counts
+// into a table of its own, so that a value costs a look-up and no lock; the tables are merged
+// at the end, and each distinct value is read as a phrase once, however often it stands in the
 // log: memory grows with the distinct values, not with the log.
 class KeywordTally {
   public:
     KeywordTally(const CodeTable& table, const KeywordSettings& settings)
         : table_(table), settings_(settings) {}
 
-    // False when memory runs out.
-    bool Add(const RawValues& chunk);
-    // The phrases (words) of every value added.
-    KeywordCounts Phrases() const;
+    // Counts the wanted parameters of a text of whole lines, as FindRawValuesInText finds them,
+    // and adds the lines read to *records. All of the text's values are counted or, when memory
+    // runs out (false), none of them.
+    bool CountText(const char* text, size_t length, RecordFilter filter, const FilterMarks* marks,
+                   int64_t* records);
+    // The phrases (words) of every value counted, read on up to `threads` threads; the values
+    // are let go, and the tally starts afresh. Throws std::bad_alloc when memory runs out.
+    KeywordCounts Phrases(unsigned threads = 1);
 
   private:
-    struct Value {
-        int64_t count;
-        std::string phrase;  // empty when it does not count
+    // What one thread counts into, lent to it for a text at a time.
+    struct Counter {
+        CountedStrings values;
+        RawValues found;  // the text's values, before they are counted
     };
+
+    Counter* Borrow();
+    void GiveBack(Counter* counter);
+    std::vector<KeywordCounts> ReadPhrases(const CountedStrings& values, size_t parts) const;
 
     const CodeTable& table_;
     const KeywordSettings& settings_;
     std::mutex mutex_;
-    std::unordered_map<std::string_view, Value> values_;
-    std::deque<std::string> storage_;  // the keys' bytes; a deque never moves its strings
+    std::vector<std::unique_ptr<Counter>> counters_;
+    std::vector<Counter*> idle_;
 };
 
 // A phrase and its count, in a report's order.

@@ -2,9 +2,9 @@
 
 #include <utf8proc.h>
 
-#include <cstdlib>
-#include <memory>
+#include <algorithm>
 
+#include "decode/double_escapes.h"
 #include "decode/escape.h"
 #include "decode/line_decoder.h"
 
@@ -30,14 +30,30 @@ constexpr Twin kTwins[] = {
     {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x2014, 0x2015},
 };
 
-utf8proc_int32_t FoldTwin(utf8proc_int32_t c) {
+// The utf8proc_custom_func that folds the twins as the text is decomposed.
+utf8proc_int32_t FoldTwin(utf8proc_int32_t c, void*) {
     for (const Twin& twin : kTwins)
         if (twin.from == c) return twin.to;
     return c;
 }
 
+constexpr auto kForm = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT |
+                                                      UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
+constexpr utf8proc_int32_t kFirstNonAscii = 0x80;
+constexpr unsigned char kFirstOfThree = 0xE0;  // the first byte of a three-byte UTF-8 character
+constexpr unsigned char kFirstOfFour = 0xF0;
+constexpr unsigned char kIdeographicSpaceLead = 0xE3;  // U+3000 is E3 80 80
+constexpr unsigned char kIdeographicSpaceSecond = 0x80;
+// The pieces of text whose forms a thread keeps, at most.
+constexpr size_t kMostPieces = size_t{1} << 16;
+
+// U+3000, the ideographic space, is the last White_Space character: the kana and kanji after
+// it need no look-up.
+constexpr utf8proc_int32_t kLastWhiteSpace = 0x3000;
+
 bool IsWhiteSpace(utf8proc_int32_t c) {
-    if ((c >= '\t' && c <= '\r') || c == 0x85) return true;
+    if ((c >= '\t' && c <= '\r') || c == ' ' || c == 0x85) return true;
+    if (c < kFirstNonAscii || c > kLastWhiteSpace) return false;
     const utf8proc_category_t category = utf8proc_category(c);
     return category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_ZL ||
            category == UTF8PROC_CATEGORY_ZP;
@@ -62,9 +78,19 @@ void AppendCodePoint(utf8proc_int32_t c, std::string* text) {
     text->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
 }
 
-struct FreeDeleter {
-    void operator()(utf8proc_uint8_t* p) const { std::free(p); }
-};
+// The length of the UTF-8 character whose first byte is `lead`, in valid UTF-8.
+size_t CharacterBytes(unsigned char lead) {
+    if (lead < kFirstNonAscii) return 1;
+    if (lead < kFirstOfThree) return 2;
+    return lead < kFirstOfFour ? 3 : 4;
+}
+
+// Whether the character at p (not ASCII, valid UTF-8, before `end`) may be White_Space: none
+// lies past U+3000 (E3 80 80), where kana and kanji start.
+bool MayBeWhiteSpace(const unsigned char* p, const unsigned char* end) {
+    return p[0] < kIdeographicSpaceLead ||
+           (p[0] == kIdeographicSpaceLead && end - p > 1 && p[1] == kIdeographicSpaceSecond);
+}
 
 }  // namespace
 
@@ -74,35 +100,58 @@ PhraseNormaliser::PhraseNormaliser(const CodeTable& table, const KeywordSettings
     context_.readUEscapes = settings.uEscapes;
     context_.readJsonEscapes = settings.jsonEscapes;
     context_.readRawBytes = settings.rawBytes;
+    undoDoubled_ = settings.doubleDecode;
 }
 
-std::string PhraseNormaliser::Normalise(std::string_view value) {
+const std::string& PhraseNormaliser::Normalise(std::string_view value) {
+    if (undoDoubled_) value = UndoDoubled(value);
     Decode(value);
     ReadKeptEscapes();
-    FoldTwinsAndBytes();
-    if (!NormaliseForm()) return {};
-    SquashWhiteSpace();
-    if (IsDigitsAndSpaces(phrase_)) return {};
+    escaped_ = false;
+    phrase_.clear();
+    if (NormaliseForm()) SquashWhiteSpace();
+    if (IsDigitsAndSpaces(phrase_)) phrase_.clear();
     return phrase_;
+}
+
+// With -2 a proxy's "%25E3" is read as "%E3", as the converter reads it: undone before the
+// value is decoded, so that an escaped "%" left after it stays one.
+std::string_view PhraseNormaliser::UndoDoubled(std::string_view value) {
+    undone_.resize(value.size());
+    const size_t n =
+        UndoDoubleEscapes(reinterpret_cast<const unsigned char*>(value.data()), value.size(),
+                          reinterpret_cast<unsigned char*>(undone_.data()), context_.readUEscapes);
+    return std::string_view(undone_.data(), n);
 }
 
 // Decodes the value as the converter decodes a form value: as if "=" stood before it.
 void PhraseNormaliser::Decode(std::string_view value) {
-    in_.assign(1, '=');
-    for (size_t k = 0; k < value.size(); ++k) {
-        const auto c = static_cast<unsigned char>(value[k]);
-        if (c == kPercentMark) continue;
-        const std::string_view escape = c == '%' ? value.substr(k, kEscapeBytes) : "";
+    // The value and an "=" before it; an escape made longer is a DEL's, as long as it was.
+    in_.resize(value.size() + 1);
+    unsigned char* o = in_.data();
+    *o++ = '=';
+    const auto* p = reinterpret_cast<const unsigned char*>(value.data());
+    const auto* const end = p + value.size();
+    while (p != end) {
+        const unsigned char c = *p;
+        if (c != '%') {
+            if (c != kPercentMark) *o++ = c;
+            ++p;
+            continue;
+        }
+        const std::string_view escape(reinterpret_cast<const char*>(p),
+                                      std::min<size_t>(kEscapeBytes, static_cast<size_t>(end - p)));
         if (escape == "%25") {
-            in_.push_back(kPercentMark);
-            k += kEscapeBytes - 1;
+            *o++ = kPercentMark;
+            p += kEscapeBytes;
         } else if (escape == kDeleteEscapes[0] || escape == kDeleteEscapes[1]) {
-            in_.insert(in_.end(), kKeptControlEscape, kKeptControlEscape + kEscapeBytes);
-            k += kEscapeBytes - 1;
+            o = std::copy(kKeptControlEscape, kKeptControlEscape + kEscapeBytes, o);
+            p += kEscapeBytes;
         } else {
-            in_.push_back(c);
+            *o++ = *p++;
         }
     }
+    in_.resize(static_cast<size_t>(o - in_.data()));
     out_.resize(MaxDecodedLength(in_.size(), context_));
     context_.kanjiSeen = false;
     const int n = DecodeLine(in_.data(), in_.size(), out_.data(), &context_);
@@ -130,56 +179,120 @@ void PhraseNormaliser::ReadKeptEscapes() {
     }
 }
 
-// Folds the twins, and writes bytes that are no UTF-8 as escapes, which are the same bytes an
-// unread escape names, so that the text is UTF-8 for the normalisation.
-void PhraseNormaliser::FoldTwinsAndBytes() {
-    std::string folded;
-    folded.reserve(text_.size());
+// Writes bytes that are no UTF-8 as escapes, which are the same bytes an unread escape names,
+// so that the text is UTF-8 for the normalisation.
+void PhraseNormaliser::EscapeInvalidBytes() {
+    std::string valid;
+    valid.reserve(text_.size());
     const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text_.data());
     const auto* const end = p + text_.size();
     while (p != end) {
         utf8proc_int32_t c = 0;
         const utf8proc_ssize_t n = utf8proc_iterate(p, end - p, &c);
         if (n < 0) {
-            AppendEscape(*p++, &folded);
+            AppendEscape(*p++, &valid);
             continue;
         }
-        AppendCodePoint(FoldTwin(c), &folded);
+        valid.append(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
         p += n;
     }
-    text_.swap(folded);
+    text_.swap(valid);
 }
 
+// The twins folded, then NFKC with case folding, into normalised_; false when utf8proc fails.
+// Before an ASCII character the form of the text so far is settled: it is never the second of
+// a composition, and starts a new run for reordering. So the text is normalised piece by
+// piece, each an ASCII character (folded at once) or a run of others (with the ASCII character
+// before it, which may compose with it), and a thread keeps the forms of the runs it has seen:
+// the words of a log's searches come back again and again.
 bool PhraseNormaliser::NormaliseForm() {
-    utf8proc_uint8_t* mapped = nullptr;
-    const utf8proc_ssize_t n =
-        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text_.data()),
-                     static_cast<utf8proc_ssize_t>(text_.size()), &mapped,
-                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPAT |
-                                                    UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
-    const std::unique_ptr<utf8proc_uint8_t, FreeDeleter> owner(mapped);
-    if (n < 0) return false;
-    text_.assign(reinterpret_cast<const char*>(mapped), static_cast<size_t>(n));
+    normalised_.clear();
+    const char* p = text_.data();
+    const char* const end = p + text_.size();
+    while (p != end) {
+        const char* q = p + 1;
+        while (q != end && static_cast<unsigned char>(*q) >= kFirstNonAscii) ++q;
+        if (q == p + 1 && static_cast<unsigned char>(*p) < kFirstNonAscii) {
+            normalised_.push_back(*p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p);
+            p = q;
+            continue;
+        }
+        const std::string_view piece(p, static_cast<size_t>(q - p));
+        const utf8proc_ssize_t n = AppendFormOf(piece);
+        if (n == UTF8PROC_ERROR_INVALIDUTF8 && !escaped_) {
+            // Bytes that are no UTF-8 become escapes, and the text is read again.
+            EscapeInvalidBytes();
+            escaped_ = true;
+            return NormaliseForm();
+        }
+        if (n < 0) return false;
+        p = q;
+    }
     return true;
+}
+
+// Appends the form of a piece of the text, from the pieces seen before when it is one of them:
+// its length, or a utf8proc error.
+utf8proc_ssize_t PhraseNormaliser::AppendFormOf(std::string_view piece) {
+    if (const int64_t seen = seenPieces_.CountOf(piece)) {
+        const Form& form = forms_[static_cast<size_t>(seen - 1)];
+        normalised_.append(formBytes_, form.offset, form.length);
+        return static_cast<utf8proc_ssize_t>(form.length);
+    }
+    const utf8proc_ssize_t n = Decompose(piece);
+    if (n < 0) return n;
+    const utf8proc_ssize_t count = utf8proc_normalize_utf32(points_.data(), n, kForm);
+    if (count < 0) return count;
+    const size_t start = normalised_.size();
+    for (utf8proc_ssize_t k = 0; k < count; ++k)
+        AppendCodePoint(points_[static_cast<size_t>(k)], &normalised_);
+    const size_t length = normalised_.size() - start;
+    // Kept within bounds: a log of words never seen twice would otherwise fill memory with them.
+    if (forms_.size() >= kMostPieces) {
+        seenPieces_ = CountedStrings();
+        forms_.clear();
+        formBytes_.clear();
+    }
+    forms_.push_back({formBytes_.size(), length});
+    formBytes_.append(normalised_, start, length);
+    seenPieces_.Add(piece, static_cast<int64_t>(forms_.size()));
+    return static_cast<utf8proc_ssize_t>(length);
+}
+
+// The code points of a piece, the twins folded, decomposed into points_ (grown to hold them):
+// the number of them, or a utf8proc error.
+utf8proc_ssize_t PhraseNormaliser::Decompose(std::string_view piece) {
+    const auto* text = reinterpret_cast<const utf8proc_uint8_t*>(piece.data());
+    const auto length = static_cast<utf8proc_ssize_t>(piece.size());
+    if (points_.size() < piece.size()) points_.resize(piece.size());
+    utf8proc_ssize_t n = utf8proc_decompose_custom(text, length, points_.data(),
+                                                   static_cast<utf8proc_ssize_t>(points_.size()),
+                                                   kForm, FoldTwin, nullptr);
+    if (n <= static_cast<utf8proc_ssize_t>(points_.size())) return n;
+    points_.resize(static_cast<size_t>(n));
+    return utf8proc_decompose_custom(text, length, points_.data(), n, kForm, FoldTwin, nullptr);
 }
 
 void PhraseNormaliser::SquashWhiteSpace() {
     phrase_.clear();
     bool space = false;
-    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text_.data());
-    const auto* const end = p + text_.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(normalised_.data());
+    const auto* const end = p + normalised_.size();
     while (p != end) {
-        utf8proc_int32_t c = 0;
-        const utf8proc_ssize_t n = utf8proc_iterate(p, end - p, &c);
-        if (n <= 0) break;  // the normalised text is UTF-8
-        p += n;
-        if (IsWhiteSpace(c)) {
+        const size_t n = std::min(CharacterBytes(*p), static_cast<size_t>(end - p));
+        utf8proc_int32_t c = -1;  // known only where it may be white space
+        if (*p < kFirstNonAscii)
+            c = *p;
+        else if (MayBeWhiteSpace(p, end))
+            utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(n), &c);
+        if (c >= 0 && IsWhiteSpace(c)) {
             space = true;
-            continue;
+        } else {
+            if (space && !phrase_.empty()) phrase_.push_back(' ');
+            space = false;
+            phrase_.append(reinterpret_cast<const char*>(p), n);
         }
-        if (space && !phrase_.empty()) phrase_.push_back(' ');
-        space = false;
-        AppendCodePoint(c, &phrase_);
+        p += n;
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <utf8proc.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "decode/code_table.h"
 #include "decode/decode_context.h"
+#include "keywords/counted_strings.h"
 #include "keywords/keyword_settings.h"
 
 // Reads a query parameter's value as the phrase it stands for, so that one search counts as one
@@ -18,20 +21,36 @@ class PhraseNormaliser {
     PhraseNormaliser(const CodeTable& table, const KeywordSettings& settings);
 
     // The phrase of a raw value, or "" when it does not count (empty, or only digits and
-    // spaces: "?p=123" names a post).
-    std::string Normalise(std::string_view value);
+    // spaces: "?p=123" names a post). It stays until the next call.
+    const std::string& Normalise(std::string_view value);
 
   private:
+    std::string_view UndoDoubled(std::string_view value);
     void Decode(std::string_view value);
     void ReadKeptEscapes();
-    void FoldTwinsAndBytes();
+    void EscapeInvalidBytes();
     bool NormaliseForm();
+    utf8proc_ssize_t AppendFormOf(std::string_view piece);
+    utf8proc_ssize_t Decompose(std::string_view piece);
     void SquashWhiteSpace();
 
     DecodeContext context_;
+    bool undoDoubled_ = false;
+    std::string undone_;
     std::vector<unsigned char> in_;
     std::vector<unsigned char> out_;
     std::string text_;
+    bool escaped_ = false;  // the text's bytes that are no UTF-8 were made escapes
+    std::vector<utf8proc_int32_t> points_;
+    std::string normalised_;
+    // The forms of the pieces seen: a piece's count in seenPieces_ is 1 + its place in forms_.
+    struct Form {
+        size_t offset;  // in formBytes_
+        size_t length;
+    };
+    CountedStrings seenPieces_;
+    std::vector<Form> forms_;
+    std::string formBytes_;
     std::string phrase_;
 };
 

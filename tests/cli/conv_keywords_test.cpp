@@ -48,6 +48,9 @@ TEST_F(ConvCli, KeywordOptionsAreCheckedAsTheyAreGiven) {
         {"-k --keywords-from=search log", "--keywords-from wants requests, referrers or all"},
         {"-k --keyword-names=q,,s log", "--keyword-names wants names separated by commas"},
         {"-k -o out log", "--keywords writes its report to standard output, not to -o"},
+        {"-k=words log", "-k takes no value: use --keywords=phrases or --keywords=words"},
+        {"-qk=words log", "-k takes no value"},
+        {"-s= log", "-s takes no value"},
     };
     for (const auto& c : cases) {
         const Outcome got = Run(c.arguments);
@@ -58,6 +61,10 @@ TEST_F(ConvCli, KeywordOptionsAreCheckedAsTheyAreGiven) {
     Write("raw", "GET /?q=\\xe3\\x82\\xb1&s=%u30B1 HTTP/1.1\n");
     EXPECT_EQ(Run("-k raw").out, "1\t%u30b1\n1\t\\xe3\\x82\\xb1\n");
     EXPECT_EQ(Run("-k -x -u raw").out, "2\tケ\n");
+    // -2 undoes a proxy's doubled escapes, once: "%2525" is an escaped "%".
+    Write("doubled", "GET /?q=%25E3%2582%25B1&s=100%2541+%252541 HTTP/1.1\n");
+    EXPECT_EQ(Run("-k doubled").out, "1\t%e3%82%b1\n1\t100%41 %2541\n");
+    EXPECT_EQ(Run("-k -2 doubled").out, "1\t100a %41\n1\tケ\n");
 
     const Outcome missing = Run("-k log missing");
     EXPECT_EQ(missing.status, 1);

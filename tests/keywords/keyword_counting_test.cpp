@@ -12,17 +12,16 @@ using Counts = std::map<std::string, int64_t>;
 
 Counts CountIn(const std::string& text, const KeywordSettings& settings = {},
                RecordFilter filter = RecordFilter::kDropWorms) {
-    RawValues values;
     int64_t records = 0;
-    EXPECT_TRUE(FindRawValuesInText(text.data(), text.size(), filter, nullptr, settings, &values,
-                                    &records));
     KeywordTally tally(ShippedCodeTable(), settings);
-    // Added twice, as two chunks: the values seen before count without being read again.
-    EXPECT_TRUE(tally.Add(values));
-    EXPECT_TRUE(tally.Add(values));
+    // Counted twice, as two chunks: the values seen before count without being read again.
+    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, nullptr, &records));
+    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, nullptr, &records));
     KeywordCounts counts = tally.Phrases();
-    for (auto& entry : counts.counts) entry.second /= 2;
-    return Counts(counts.counts.begin(), counts.counts.end());
+    Counts halves;
+    counts.counts.ForEach(
+        [&](std::string_view phrase, int64_t count) { halves[std::string(phrase)] = count / 2; });
+    return halves;
 }
 
 struct PhraseCase {
@@ -61,6 +60,7 @@ TEST(KeywordCounting, ParameterLinesGiveTheirPhrases) {
         {"an escaped % stays", Request("/?s=100%2541"), {{"100%41", 1}}},
         {"control escapes are spaces", Request("/?s=a%00b%1Fc%7F"), {{"a b c", 1}}},
         {"escapes no reader takes", Request("/?s=ab%E3%FF"), {{"ab%e3%ff", 1}}},
+        {"a letter and its combining mark", Request("/?q=CAFE%CC%81+e%CC%81"), {{"café é", 1}}},
         {"digits only", Request("/?p=123") + Request("/?q=2026+10"), {}},
         {"digits among words", Request("/?q=iphone+15"), {{"iphone 15", 1}}},
         {"names not in the list", Request("/?id=usb&Q=usb&qq=usb&=usb"), {}},
@@ -112,6 +112,33 @@ TEST(KeywordCounting, TheRecordFilterDecides) {
     EXPECT_EQ(CountIn(log), (Counts{{"usb", 1}}));
     // Page requests only: a request with a query is no page.
     EXPECT_EQ(CountIn(log, {}, RecordFilter::kPagesOnly), Counts{});
+}
+
+TEST(KeywordCounting, ThreadsReadingThePhrasesGiveTheSameCounts) {
+    // Enough distinct values for the phrases to be read on several threads, some of which
+    // normalise to one phrase from different threads' shares.
+    std::string log;
+    for (int k = 0; k < 6000; ++k)
+        log += Request("/search?q=" + std::to_string(k % 2500) + (k % 3 == 0 ? "+USB" : "+usb") +
+                       (k % 2 == 0 ? kCableSjis : kCableUtf8));
+    const KeywordSettings settings;
+    const auto phrasesOn = [&](unsigned threads) {
+        KeywordTally tally(ShippedCodeTable(), settings);
+        int64_t records = 0;
+        EXPECT_TRUE(
+            tally.CountText(log.data(), log.size(), RecordFilter::kDropWorms, nullptr, &records));
+        EXPECT_EQ(records, 6000);
+        const KeywordCounts counts = tally.Phrases(threads);
+        EXPECT_EQ(counts.parameters, 6000);
+        Counts phrases;
+        counts.counts.ForEach(
+            [&](std::string_view phrase, int64_t count) { phrases[std::string(phrase)] = count; });
+        return phrases;
+    };
+    const Counts one = phrasesOn(1);
+    EXPECT_EQ(one.size(), 2500U);
+    EXPECT_EQ(one.at("0 usbケーブル"), 3);
+    EXPECT_EQ(phrasesOn(3), one);
 }
 
 }  // namespace

@@ -11,10 +11,12 @@ namespace {
 
 KeywordCounts SomeCounts() {
     KeywordCounts counts;
-    counts.counts = {{"ケーブル", 12}, {"usb ケーブル", 5},
-                     {"usb", 5},       {"αβ", 2},
-                     {"tab\x1bx", 1},  {"b", 1},
-                     {"a", 1},         {"very long search words here", 3}};
+    const std::pair<const char*, int64_t> phrases[] = {
+        {"ケーブル", 12}, {"usb ケーブル", 5},
+        {"usb", 5},       {"αβ", 2},
+        {"tab\x1bx", 1},  {"b", 1},
+        {"a", 1},         {"very long search words here", 3}};
+    for (const auto& [phrase, count] : phrases) counts.counts.Add(phrase, count);
     counts.parameters = 30;
     return counts;
 }
@@ -54,6 +56,22 @@ TEST(KeywordReport, LinesForOtherProgramsInRankThenByteOrder) {
     EXPECT_EQ(RenderKeywordLines(report),
               "12\tケーブル\n5\tusb\n5\tusb ケーブル\n3\tvery long search words here\n"
               "2\tαβ\n1\ta\n1\tb\n1\ttab\x1bx\n");
+}
+
+TEST(KeywordReport, TiesOfLongPhrasesInByteOrder) {
+    // Phrases alike in their first sixteen bytes and more, one the start of another.
+    KeywordCounts counts;
+    for (const char* phrase :
+         {"search words here and there", "search words here and", "search words here andé",
+          "search words here", "search words here!", "search words here a",
+          "ケーブル ケーブル ケーブル", "ケーブル ケーブル ケ"})
+        counts.counts.Add(phrase, 1);
+    std::string lines;
+    for (const KeywordEntry& entry : RankKeywords(counts, 0)) lines += entry.phrase + "\n";
+    EXPECT_EQ(lines,
+              "search words here\nsearch words here a\nsearch words here and\nsearch words here "
+              "and there\nsearch words here and\u00e9\nsearch words here!\nケーブル ケーブル "
+              "ケ\nケーブル ケーブル ケーブル\n");
 }
 
 TEST(KeywordReport, EncodesForTheSystem) {

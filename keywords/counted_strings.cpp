@@ -1,0 +1,97 @@
+#include "keywords/counted_strings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr size_t kFirstSlots = 1024;
+// A slot names its entry in 32 bits.
+constexpr size_t kMostStrings = UINT32_MAX - 1;
+constexpr int kTagShift = 32;
+constexpr uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+constexpr uint64_t kFinalMix = 0xBF58476D1CE4E5B9ULL;
+constexpr int kFinalShift = 31;
+
+uint64_t Mixed(uint64_t h, uint64_t word) {
+    h ^= word;
+    h *= kMix;
+    return h ^ (h >> kFinalShift);
+}
+
+}  // namespace
+
+// Eight bytes at a time: strings are short, and hashing them must cost less than finding them.
+uint64_t CountedStrings::Hash(std::string_view text) {
+    uint64_t h = text.size() * kFinalMix;
+    const char* p = text.data();
+    size_t left = text.size();
+    for (; left >= sizeof(uint64_t); left -= sizeof(uint64_t), p += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        h = Mixed(h, word);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p, left);
+    h = Mixed(h, tail);
+    h *= kFinalMix;
+    return h ^ (h >> kFinalShift);
+}
+
+size_t CountedStrings::PlaceOf(std::string_view text, uint64_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    const auto tag = static_cast<uint32_t>(hash >> kTagShift);
+    for (size_t k = hash & mask;; k = (k + 1) & mask) {
+        const Slot& slot = slots_[k];
+        if (slot.entry == 0) return k;
+        if (slot.hashTag == tag && TextOf(entries_[slot.entry - 1]) == text) return k;
+    }
+}
+
+void CountedStrings::Add(std::string_view text, int64_t count) {
+    Reserve(1, text.size());
+    const uint64_t hash = Hash(text);
+    Slot* const slot = &slots_[PlaceOf(text, hash)];
+    if (slot->entry != 0) {
+        entries_[slot->entry - 1].count += count;
+        return;
+    }
+    entries_.push_back(Entry{hash, bytes_.size(), text.size(), count});
+    bytes_.append(text.data(), text.size());
+    *slot = Slot{static_cast<uint32_t>(hash >> kTagShift), static_cast<uint32_t>(entries_.size())};
+}
+
+int64_t CountedStrings::CountOf(std::string_view text) const {
+    if (entries_.empty()) return 0;
+    const Slot& slot = slots_[PlaceOf(text, Hash(text))];
+    return slot.entry == 0 ? 0 : entries_[slot.entry - 1].count;
+}
+
+void CountedStrings::Reserve(size_t strings, size_t bytes) {
+    const size_t size = entries_.size();
+    if (strings > kMostStrings - size) throw std::bad_alloc();
+    // Grown when more than half full, so that a search probes few slots.
+    size_t slots = slots_.empty() ? kFirstSlots : slots_.size();
+    while ((size + strings) * 2 > slots) slots *= 2;
+    if (slots != slots_.size()) Rehash(slots);
+    if (entries_.capacity() - size < strings) entries_.reserve(std::max(size + strings, size * 2));
+    if (bytes_.capacity() - bytes_.size() < bytes) bytes_.reserve(bytes_.size() + bytes);
+}
+
+void CountedStrings::Merge(const CountedStrings& other) {
+    Reserve(other.Size(), other.bytes_.size());
+    other.ForEach([this](std::string_view text, int64_t count) { Add(text, count); });
+}
+
+void CountedStrings::Rehash(size_t slots) {
+    std::vector<Slot> grown(slots, Slot{0, 0});
+    const size_t mask = grown.size() - 1;
+    for (size_t k = 0; k < entries_.size(); ++k) {
+        const uint64_t hash = entries_[k].hash;
+        size_t place = hash & mask;
+        while (grown[place].entry != 0) place = (place + 1) & mask;
+        grown[place] = Slot{static_cast<uint32_t>(hash >> kTagShift), static_cast<uint32_t>(k + 1)};
+    }
+    slots_.swap(grown);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Distinct byte strings, each with a count: the raw (still escaped) values of a log's
+// parameters, and the phrases they are read as. The strings are kept one after the other in one
+// buffer, found through a table of their hashes: adding one seen before takes no memory, and
+// none takes an allocation of its own. Not shared between threads.
+class CountedStrings {
+  public:
+    // Throws std::bad_alloc when memory runs out; the table is then as before the call.
+    void Add(std::string_view text, int64_t count = 1);
+    // Makes room for `strings` more strings of `bytes` bytes in all, so that adding them
+    // cannot fail. Throws std::bad_alloc when memory runs out.
+    void Reserve(size_t strings, size_t bytes);
+    // Adds every string of `other`, with its count.
+    void Merge(const CountedStrings& other);
+
+    // The count of `text`, 0 when it was never added.
+    int64_t CountOf(std::string_view text) const;
+    size_t Size() const { return entries_.size(); }
+
+    // Calls visit(std::string_view text, int64_t count) for each distinct string, in the order
+    // they were first added.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        ForEachOfPart(0, 1, visit);
+    }
+    // The same for part `part` of `parts` (0 <= part < parts): together they visit each once.
+    template <typename Visit>
+    void ForEachOfPart(size_t part, size_t parts, Visit&& visit) const {
+        const size_t end = entries_.size() * (part + 1) / parts;
+        for (size_t k = entries_.size() * part / parts; k < end; ++k)
+            visit(TextOf(entries_[k]), entries_[k].count);
+    }
+
+  private:
+    // A string's place in bytes_, and its count.
+    struct Entry {
+        uint64_t hash;
+        size_t offset;
+        size_t length;
+        int64_t count;
+    };
+    // A place in the table of hashes: part of the string's hash, and 1 + its entry's index
+    // (0: the place is empty). Small, so that the table costs little to grow and to search.
+    struct Slot {
+        uint32_t hashTag;
+        uint32_t entry;
+    };
+
+    static uint64_t Hash(std::string_view text);
+    std::string_view TextOf(const Entry& entry) const {
+        return std::string_view(bytes_.data() + entry.offset, entry.length);
+    }
+    // The place of the slot that holds `text`, or of the empty one where it would go.
+    size_t PlaceOf(std::string_view text, uint64_t hash) const;
+    void Rehash(size_t slots);
+
+    std::vector<Slot> slots_;  // open addressing, linear probing; a power of two in size
+    std::vector<Entry> entries_;
+    std::string bytes_;  // the strings, one after the other
+};
