@@ -9,6 +9,7 @@
 // instruction set the processor has) must find what the scalar one finds in the record, and
 // the decoder compiled for each output encoding must write what its twin that writes through
 // the encoding's pointers writes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -259,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written < 0 || static_cast<size_t>(written) > room)
         Fail("the length returned is out of bounds", record.get(), length);
     const auto produced = static_cast<size_t>(written);
-    if (twin.size() != produced || std::memcmp(twin.data(), out.get(), produced) != 0)
+    if (!std::equal(twin.begin(), twin.end(), out.get(), out.get() + produced))
         Fail("the decoder for the encoding differs from its twin", record.get(), length);
     if (std::memchr(out.get(), 0, produced) != nullptr)
         Fail("a NUL in the output would cut the record", record.get(), length);
