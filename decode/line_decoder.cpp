@@ -92,7 +92,9 @@ int DecodeRecordAs(Writer writer, const unsigned char* in, const unsigned char* 
     const unsigned char* recordEnd = nullptr;  // set once the rest is read undone
     while (p != end) {
         // The output has room for the rest of the record as it is, which the copy may fill.
-        const unsigned char* const stop = CopyUntilStop(p, end, o, stops);
+        // Escape runs often follow one another ("%E6%9D%B1+%E4%BA%AC"): a run at p needs no
+        // search.
+        const unsigned char* const stop = *p == '%' ? p : CopyUntilStop(p, end, o, stops);
         o += stop - p;
         p = stop;
         if (p == end) break;
