@@ -3,6 +3,10 @@
 #
 #   bench/compare_conv.sh [SIZE_MB ...]      (default: 100; MB is 10^6 bytes)
 #
+# Each size is measured on two logs: the light one, the usual mix of a small site (about 5 % of
+# its bytes in escapes), and the heavy one of a site read for its search words (a quarter of its
+# bytes in escapes, UTF-8, Shift_JIS and EUC-JP mixed: gen_access_log --escaped).
+#
 # The reference loop (bench/reference_loop.cpp) is the floor for a converter that touches its
 # bytes: it reads 1 MiB blocks, finds each LF with memchr and copies the line and a CR LF. cat
 # is no floor: it copies inside the kernel and never looks at the bytes.
@@ -29,6 +33,8 @@
 #
 # BENCH_CONV_RUNS      pairs for each row (default 5)
 # BENCH_CONV_NKF_RUNS  pairs for nkf (default 1; 0 leaves nkf out)
+# BENCH_CONV_HEAVY     percent of the heavy log's bytes in escapes (default 25; 0 leaves the heavy
+#                      log out). Its table has no cat or keyword rows, to keep the run short.
 # BENCH_DIR            scratch folder for the log and the outputs (default build/bench): it needs
 #                      room for three times the largest size
 # MAROVANE_CONV, REFERENCE_LOOP, GEN_ACCESS_LOG, RUN_TIMED    the programs (default:
@@ -37,6 +43,7 @@ set -eu
 
 RUNS=${BENCH_CONV_RUNS:-5}
 NKF_RUNS=${BENCH_CONV_NKF_RUNS:-1}
+HEAVY_PERCENT=${BENCH_CONV_HEAVY:-25}
 DEFAULT_SIZE_MB=100
 # Room for the log, an output (UTF-8 output can be longer than the log) and slack.
 SPACE_PER_LOG_BYTE=3
@@ -63,6 +70,7 @@ check_number() { # NAME VALUE MIN
 check_arguments() {
     check_number BENCH_CONV_RUNS "$RUNS" 1
     check_number BENCH_CONV_NKF_RUNS "$NKF_RUNS" 0
+    check_number BENCH_CONV_HEAVY "$HEAVY_PERCENT" 0
     for size in "$@"; do
         check_number SIZE_MB "$size" 1
     done
@@ -176,32 +184,47 @@ print_table() { # BYTES
         }' "$results"
 }
 
-compare_size() { # SIZE_MB
+# compare_log SIZE_MB ESCAPED_PERCENT: one table, for the light log (0: the generator's usual
+# mix) or a heavy one.
+compare_log() {
     check_space "$1"
     log=$tmp/access.log
-    "$gen" "$1" >"$log" || fail "gen_access_log $1 failed (is $bench_dir full?)"
+    if [ "$2" -eq 0 ]; then
+        "$gen" "$1" >"$log" || fail "gen_access_log $1 failed (is $bench_dir full?)"
+        kind="light log (the usual mix)"
+    else
+        "$gen" --escaped "$2" "$1" >"$log" || fail "gen_access_log --escaped $2 $1 failed (is $bench_dir full?)"
+        kind="heavy log ($2 % of its bytes in escapes)"
+    fi
     bytes=$(wc -c <"$log" | tr -d ' ')
     lines=$(wc -l <"$log" | tr -d ' ')
     check_loop "$bytes" "$lines"
     # The first run of marovane-conv would otherwise also read its code table from the disk.
     "$conv" -o "$out" "$log" || fail "marovane-conv failed on $log"
     : >"$results"
-    measure cat "$RUNS" "$out" cat "$log"
+    [ "$2" -ne 0 ] || measure cat "$RUNS" "$out" cat "$log"
     [ "$NKF_RUNS" -eq 0 ] || measure nkf "$NKF_RUNS" "$out" nkf --url-input -s "$log"
     measure "marovane-conv -s" "$RUNS" /dev/null "$conv" -s -o "$out" "$log"
     measure "marovane-conv -j 1 -s" "$RUNS" /dev/null "$conv" -j 1 -s -o "$out" "$log"
     measure "marovane-conv -e" "$RUNS" /dev/null "$conv" -e -o "$out" "$log"
     measure "marovane-conv -w" "$RUNS" /dev/null "$conv" -w -o "$out" "$log"
     measure "marovane-conv --html-only" "$RUNS" /dev/null "$conv" --html-only -o "$out" "$log"
-    measure "marovane-conv --keywords" "$RUNS" "$out" "$conv" --keywords "$log"
-    measure "marovane-conv --keywords -j 1" "$RUNS" "$out" "$conv" --keywords -j 1 "$log"
+    if [ "$2" -eq 0 ]; then
+        measure "marovane-conv --keywords" "$RUNS" "$out" "$conv" --keywords "$log"
+        measure "marovane-conv --keywords -j 1" "$RUNS" "$out" "$conv" --keywords -j 1 "$log"
+    fi
 
     cpus=$(nproc)
     echo
-    echo "$1 MB log: $bytes bytes, $lines lines; $("$conv" --version | head -n 1);" \
+    echo "$1 MB $kind: $bytes bytes, $lines lines; $("$conv" --version | head -n 1);" \
         "$cpus CPUs, rows without -j: default jobs, $((cpus > 1 ? cpus - 1 : 1));" \
         "medians of $RUNS pairs with the loop (nkf: $NKF_RUNS)"
     print_table "$bytes"
+}
+
+compare_size() { # SIZE_MB
+    compare_log "$1" 0
+    [ "$HEAVY_PERCENT" -eq 0 ] || compare_log "$1" "$HEAVY_PERCENT"
 }
 
 main() {

@@ -1,13 +1,22 @@
 // Writes a synthetic Apache/nginx combined-format access log of about SIZE_MB megabytes
-// (10^6 bytes) to stdout, the same bytes for the same seed: gen_access_log SIZE_MB [SEED]
+// (10^6 bytes) to stdout, the same bytes for the same seed:
+//
+//   gen_access_log [--escaped PERCENT] SIZE_MB [SEED]
 //
 // The mix is what a small Japanese site sees: pages and their images, style sheets and
 // scripts, search forms whose words arrive escaped as UTF-8, Shift_JIS or EUC-JP (in the
 // request and in search-engine referrers), ASCII form values with "+" for spaces, crawlers,
 // and the odd worm. It feeds bench/compare_conv.sh.
 //
+// --escaped makes a log of a site that is read for its search words: about PERCENT of its bytes
+// are "%HH" escapes. Whenever the log so far holds fewer, the next line is a search whose words
+// come in the request and again in the search engine's referrer, in whichever of the three
+// encodings the form and the engine use, as browsers send them. Without it (about 5 %), the log
+// is the same as it always was for a seed.
+//
 // This file is UTF-8: the search words below are converted to Shift_JIS and EUC-JP with iconv
 // at start-up.
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +35,7 @@ constexpr double kBytesPerMb = 1e6;
 constexpr double kMaxMegabytes = 1e9;
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 constexpr std::uint64_t kDefaultSeed = 1;
+constexpr double kMaxEscapedPercent = 60;       // beyond it every line would have to be a search
 constexpr std::time_t kStartTime = 1796083200;  // 2026-12-01 00:00:00, shown as +0900
 constexpr int kSecondsPerDay = 86400;
 constexpr std::uint64_t kMaxSecondsBetweenLines = 3;
@@ -264,7 +274,9 @@ char LastChar(const char* text) {
 
 class Generator {
   public:
-    Generator(std::uint64_t seed, const WordLists& words) : random_(seed), words_(words) {}
+    // escapedShare: the share of the log's bytes to be escapes, 0 for the usual mix.
+    Generator(std::uint64_t seed, const WordLists& words, double escapedShare)
+        : random_(seed), words_(words), escapedShare_(escapedShare) {}
 
     void AppendLine(std::string& out);
 
@@ -436,8 +448,13 @@ class Generator {
         AppendSuffix(out, random_.Percent(30) ? 404 : 200, 1150, false);
     }
 
+    void AppendSearchLine(std::string& out) { AppendSearch(out, false); }
+
+    // A search that came from a search engine, its words in the referrer too.
+    void AppendReferredSearchLine(std::string& out) { AppendSearch(out, true); }
+
     // The site's own search forms: a UTF-8 page, a Shift_JIS CGI and an EUC-JP CGI.
-    void AppendSearchLine(std::string& out) {
+    void AppendSearch(std::string& out, bool searchReferrer) {
         AppendPrefix(out);
         out += "GET ";
         const std::uint64_t kind = random_.Below(100);
@@ -457,7 +474,7 @@ class Generator {
             out += "&max=20&result=normal&sort=score";
         }
         AppendProtocol(out);
-        AppendSuffix(out, 200, 30000, false);
+        AppendSuffix(out, 200, 30000, searchReferrer);
     }
 
     void AppendAsciiFormLine(std::string& out) {
@@ -503,8 +520,13 @@ class Generator {
         out += " 300 \"-\" \"-\"\n";
     }
 
+    void AppendMixedLine(std::string& out);
+
     Random random_;
     const WordLists& words_;
+    double escapedShare_;
+    std::uint64_t escapedBytes_ = 0;
+    std::uint64_t writtenBytes_ = 0;
     std::time_t now_ = kStartTime;
     std::time_t cachedDay_ = -1;
     std::string datePrefix_;
@@ -518,8 +540,37 @@ const Generator::LineKind Generator::kLineKinds[] = {
     {2, &Generator::AppendWormLine},
 };
 
+// The bytes of the "%HH" escapes in text.
+std::uint64_t EscapedBytes(const char* text, std::size_t length) {
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i + 2 < length; ++i) {
+        if (text[i] != '%' || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+            continue;
+        bytes += 3;
+        i += 2;
+    }
+    return bytes;
+}
+
 void Generator::AppendLine(std::string& out) {
     AdvanceClock();
+    if (escapedShare_ <= 0) {
+        AppendMixedLine(out);
+        return;
+    }
+    const std::size_t start = out.size();
+    const bool shortOfEscapes =
+        static_cast<double>(escapedBytes_) < escapedShare_ * static_cast<double>(writtenBytes_);
+    if (shortOfEscapes)
+        AppendReferredSearchLine(out);
+    else
+        AppendMixedLine(out);
+    escapedBytes_ += EscapedBytes(out.data() + start, out.size() - start);
+    writtenBytes_ += out.size() - start;
+}
+
+void Generator::AppendMixedLine(std::string& out) {
     std::uint64_t pick = random_.Below(kPerThousand);
     for (const LineKind& kind : kLineKinds) {
         if (pick < kind.perThousand) {
@@ -536,6 +587,14 @@ bool ParseSize(const char* text, double* megabytes) {
     *megabytes = std::strtod(text, &end);
     return errno == 0 && end != text && *end == '\0' && *megabytes > 0 &&
            *megabytes <= kMaxMegabytes;
+}
+
+bool ParseEscapedPercent(const char* text, double* percent) {
+    char* end = nullptr;
+    errno = 0;
+    *percent = std::strtod(text, &end);
+    return errno == 0 && end != text && *end == '\0' && *percent >= 0 &&
+           *percent <= kMaxEscapedPercent;
 }
 
 bool ParseSeed(const char* text, std::uint64_t* seed) {
@@ -556,14 +615,22 @@ int WriteFailed() {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: gen_access_log SIZE_MB [SEED]\n"
-                 "Writes about SIZE_MB megabytes (10^6 bytes) of access log to stdout.\n");
+                 "usage: gen_access_log [--escaped PERCENT] SIZE_MB [SEED]\n"
+                 "Writes about SIZE_MB megabytes (10^6 bytes) of access log to stdout;\n"
+                 "with --escaped, about PERCENT (0-%.0f) of its bytes are %%HH escapes.\n",
+                 kMaxEscapedPercent);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    double escapedPercent = 0;
+    if (argc >= 3 && std::strcmp(argv[1], "--escaped") == 0) {
+        if (!ParseEscapedPercent(argv[2], &escapedPercent)) return Usage();
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 2 || argc > 3) return Usage();
     double megabytes = 0;
     std::uint64_t seed = kDefaultSeed;
@@ -579,7 +646,7 @@ int main(int argc, char** argv) {
 
     const auto target = static_cast<std::uint64_t>(megabytes * kBytesPerMb);
     std::uint64_t written = 0;
-    Generator generator(seed, words);
+    Generator generator(seed, words, escapedPercent / 100);
     std::string buffer;
     buffer.reserve(2 * kFlushBytes);
     while (written + buffer.size() < target) {

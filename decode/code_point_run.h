@@ -1,7 +1,7 @@
 #pragma once
 
 #include "decode/decode_context.h"
-#include "decode/output_encoding.h"
+#include "decode/output_writers.h"
 #include "decode/reader_result.h"
 
 // A character as a reader found it: its length in input bytes, 0 where there is none, and its
@@ -13,24 +13,23 @@ struct InputCharacter {
 
 // The loop of the readers whose runs are of Unicode characters (escaped UTF-8, "%uXXXX" and
 // "\uXXXX"): reads the characters that follow one another from p and writes each in the
-// context's encoding, or keeps its input as the form Keep keeps it where WriteReadCodePoint
+// encoding of the writer, or keeps its input as the form Keep keeps it where WriteReadCodePoint
 // does not write it. readCharacter(at, end) returns the InputCharacter at `at`, of length 0
 // where the run ends. Inline, so that each reader's character reading is compiled into its
 // loop.
-template <class Keep, class ReadCharacter>
-[[gnu::always_inline]] inline ReaderResult ReadCodePointRun(const unsigned char* p,
+template <class Keep, class Writer, class ReadCharacter>
+[[gnu::always_inline]] inline ReaderResult ReadCodePointRun(Writer writer, const unsigned char* p,
                                                             const unsigned char* end,
                                                             unsigned char* out,
                                                             const DecodeContext& context,
                                                             ReadCharacter readCharacter) {
-    const OutputEncoding& encoding = *context.encoding;
     int consumed = 0;
     int produced = 0;
     for (;;) {
         const unsigned char* const at = p + consumed;
         const InputCharacter character = readCharacter(at, end);
         if (character.length == 0) break;
-        if (!WriteReadCodePoint(encoding, *context.table, character.codePoint, out, &produced))
+        if (!WriteReadCodePoint(writer, *context.table, character.codePoint, out, &produced))
             Keep::Keep(at, character.length, out, &produced);
         consumed += character.length;
     }

@@ -20,8 +20,6 @@ constexpr int kUtf8CountShift = CodeTable::kUtf8CountShift;
 constexpr uint16_t kNotFound = 0x0001;
 constexpr uint32_t kNotFoundUtf8 = 0x0001;
 
-bool IsPair(uint16_t result) { return result > 0xFF; }
-
 // A key as the scan compares it: four upper-case hex digits, else -1.
 int ParseKey(const unsigned char* p) { return ParseHex(p, kFieldDigits, true); }
 
@@ -39,16 +37,6 @@ uint16_t ParseResult(const unsigned char* p, unsigned topBits) {
     return static_cast<uint16_t>(high << 8 | low);
 }
 
-bool WriteResult(uint16_t result, unsigned char* out, int* produced) {
-    if (!IsPair(result)) return false;
-    out[*produced] = static_cast<unsigned char>(result >> 8);
-    out[*produced + 1] = static_cast<unsigned char>(result & 0xFF);
-    *produced += 2;
-    return true;
-}
-
-int KeyOf(unsigned char high, unsigned char low) { return high << 8 | low; }
-
 // Absent for a code point that is not hex or has no UTF-8 form. Table code points are 16-bit,
 // so their UTF-8 takes at most three bytes.
 uint32_t Utf8Result(int codePoint) {
@@ -58,18 +46,6 @@ uint32_t Utf8Result(int codePoint) {
     uint32_t result = static_cast<uint32_t>(length) << kUtf8CountShift;
     for (int k = 0; k < length; ++k) result |= static_cast<uint32_t>(bytes[k]) << (8 * (2 - k));
     return result;
-}
-
-// Written through a local pointer: a byte store could alias *produced and force a reload.
-bool WriteUtf8Result(uint32_t result, unsigned char* out, int* produced) {
-    const auto length = static_cast<int>(result >> kUtf8CountShift);
-    if (length == 0) return false;
-    unsigned char* to = out + *produced;
-    to[0] = static_cast<unsigned char>(result >> 16);
-    if (length > 1) to[1] = static_cast<unsigned char>(result >> 8);
-    if (length > 2) to[2] = static_cast<unsigned char>(result);
-    *produced += length;
-    return true;
 }
 
 // Adds one record's results under each of its keys that no record before it took.
@@ -99,28 +75,3 @@ int IndexCodeTable(const unsigned char* image, size_t size, CodeTable* table) {
 }
 
 void ClearCodeTable(CodeTable* table) { std::memset(table, 0, sizeof *table); }
-
-bool UnicodeToEuc(const CodeTable& table, unsigned char high, unsigned char low, unsigned char* out,
-                  int* produced) {
-    return WriteResult(table.unicodeToEuc[KeyOf(high, low)], out, produced);
-}
-
-bool UnicodeToSjis(const CodeTable& table, unsigned char high, unsigned char low,
-                   unsigned char* out, int* produced) {
-    return WriteResult(table.unicodeToSjis[KeyOf(high, low)], out, produced);
-}
-
-bool JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
-               int* produced) {
-    return WriteResult(table.jisToSjis[KeyOf(row, cell)], out, produced);
-}
-
-bool JisToUtf8(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
-               int* produced) {
-    return WriteUtf8Result(table.jisToUtf8[KeyOf(row, cell)], out, produced);
-}
-
-bool SjisToUtf8(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
-                int* produced) {
-    return WriteUtf8Result(table.sjisToUtf8[KeyOf(lead, trail)], out, produced);
-}

@@ -38,15 +38,51 @@ int IndexCodeTable(const unsigned char* image, size_t size, CodeTable* table);
 // Zero-fills a table, to index another image into it.
 void ClearCodeTable(CodeTable* table);
 
+namespace code_table_detail {
+
+inline int KeyOf(unsigned char high, unsigned char low) { return high << 8 | low; }
+
+inline bool WritePair(uint16_t result, unsigned char* out, int* produced) {
+    if (result <= 0xFF) return false;  // absent values have a zero byte
+    out[*produced] = static_cast<unsigned char>(result >> 8);
+    out[*produced + 1] = static_cast<unsigned char>(result & 0xFF);
+    *produced += 2;
+    return true;
+}
+
+// Written through a local pointer: a byte store could alias *produced and force a reload.
+inline bool WriteUtf8(uint32_t result, unsigned char* out, int* produced) {
+    const auto length = static_cast<int>(result >> CodeTable::kUtf8CountShift);
+    if (length == 0) return false;
+    unsigned char* to = out + *produced;
+    to[0] = static_cast<unsigned char>(result >> 16);
+    if (length > 1) to[1] = static_cast<unsigned char>(result >> 8);
+    if (length > 2) to[2] = static_cast<unsigned char>(result);
+    *produced += length;
+    return true;
+}
+
+}  // namespace code_table_detail
+
 // Each lookup writes the two bytes of the character at out + *produced, adds 2 to *produced
 // and returns true; when the table does not hold the character (or its result column is not
-// hex) it writes nothing and returns false.
-bool UnicodeToEuc(const CodeTable& table, unsigned char high, unsigned char low, unsigned char* out,
-                  int* produced);
-bool UnicodeToSjis(const CodeTable& table, unsigned char high, unsigned char low,
-                   unsigned char* out, int* produced);
-bool JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
-               int* produced);
+// hex) it writes nothing and returns false. Inline: the writers of each output encoding make
+// one for every character they write.
+inline bool UnicodeToEuc(const CodeTable& table, unsigned char high, unsigned char low,
+                         unsigned char* out, int* produced) {
+    using namespace code_table_detail;
+    return WritePair(table.unicodeToEuc[KeyOf(high, low)], out, produced);
+}
+inline bool UnicodeToSjis(const CodeTable& table, unsigned char high, unsigned char low,
+                          unsigned char* out, int* produced) {
+    using namespace code_table_detail;
+    return WritePair(table.unicodeToSjis[KeyOf(high, low)], out, produced);
+}
+inline bool JisToSjis(const CodeTable& table, unsigned char row, unsigned char cell,
+                      unsigned char* out, int* produced) {
+    using namespace code_table_detail;
+    return WritePair(table.jisToSjis[KeyOf(row, cell)], out, produced);
+}
 
 // True when the table holds the character of this JIS code (row and cell in their 7-bit form),
 // or of this Shift_JIS code: the Shift_JIS and EUC-JP outputs write only such characters.
@@ -61,7 +97,13 @@ inline bool HoldsSjis(const CodeTable& table, unsigned char lead, unsigned char 
 
 // The UTF-8 bytes of the character's code point, by its JIS code (row and cell in their 7-bit
 // form) or by its Shift_JIS code; written and counted as the lookups above write theirs.
-bool JisToUtf8(const CodeTable& table, unsigned char row, unsigned char cell, unsigned char* out,
-               int* produced);
-bool SjisToUtf8(const CodeTable& table, unsigned char lead, unsigned char trail, unsigned char* out,
-                int* produced);
+inline bool JisToUtf8(const CodeTable& table, unsigned char row, unsigned char cell,
+                      unsigned char* out, int* produced) {
+    using namespace code_table_detail;
+    return WriteUtf8(table.jisToUtf8[KeyOf(row, cell)], out, produced);
+}
+inline bool SjisToUtf8(const CodeTable& table, unsigned char lead, unsigned char trail,
+                       unsigned char* out, int* produced) {
+    using namespace code_table_detail;
+    return WriteUtf8(table.sjisToUtf8[KeyOf(lead, trail)], out, produced);
+}

@@ -35,7 +35,26 @@ constexpr ReservedMap BuildReservedMap() {
 
 constexpr ReservedMap kReservedMap = BuildReservedMap();
 
+constexpr char kHexDigits[] = "0123456789ABCDEFabcdef";
+
+// Only the pairs of digits are filled in: the rest stays 0, no digit.
+constexpr HexPairTable BuildHexPairBytes() {
+    HexPairTable bytes{};
+    for (const char first : kHexDigits) {
+        for (const char second : kHexDigits) {
+            if (first == '\0' || second == '\0') continue;
+            const auto high = static_cast<unsigned char>(first);
+            const auto low = static_cast<unsigned char>(second);
+            bytes[static_cast<unsigned>(high) << 8 | low] =
+                static_cast<unsigned short>(HexDigitValue(high) * 16 + HexDigitValue(low) + 1);
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
+
+constexpr HexPairTable kHexPairBytes = BuildHexPairBytes();
 
 bool IsReservedEscape(unsigned char first, unsigned char second) {
     if (first < '0' || first > '9') return false;

@@ -12,11 +12,7 @@ constexpr int kEscapeBytes = 3;
 // not hold one before `end`, the end of the record.
 inline int EscapeByte(const unsigned char* p, const unsigned char* end) {
     if (end - p < kEscapeBytes || p[0] != '%') return -1;
-    const int high = HexDigitValue(p[1]);
-    if (high < 0) return -1;
-    const int low = HexDigitValue(p[2]);
-    if (low < 0) return -1;
-    return high * 16 + low;
+    return HexPairValue(p[1], p[2]);
 }
 
 // Web servers write the raw bytes of a request line or header in their logs as "\xHH".
@@ -27,11 +23,8 @@ constexpr int kFirstHexEscapeByte = 0x80;
 // the server wrote them ("\x22" is a quote inside a quoted field, "\x1b" a terminal's escape).
 inline int HexEscapeByte(const unsigned char* p, const unsigned char* end) {
     if (end - p < kHexEscapeBytes || p[0] != '\\' || p[1] != 'x') return -1;
-    const int high = HexDigitValue(p[2]);
-    if (high < kFirstHexEscapeByte / 16) return -1;
-    const int low = HexDigitValue(p[3]);
-    if (low < 0) return -1;
-    return high * 16 + low;
+    const int byte = HexPairValue(p[2], p[3]);
+    return byte >= kFirstHexEscapeByte ? byte : -1;
 }
 
 // The first byte that is no ASCII: with raw bytes read, bytes 80-FF of the log are read too.

@@ -3,6 +3,7 @@
 #include "decode/double_escapes.h"
 #include "decode/escape.h"
 #include "decode/euc_reader.h"
+#include "decode/output_writers.h"
 #include "decode/raw_reader.h"
 #include "decode/sjis_reader.h"
 #include "decode/u_escape_reader.h"
@@ -15,30 +16,34 @@ constexpr int kEscapedBackslashBytes = 2;  // "\\", a backslash as web servers l
 // At a lead C2-DF a run reads as two-byte UTF-8 and as EUC-JP alike. The reading that takes
 // more of it wins; on a tie (two bytes alone are a character either way) EUC-JP, the reading
 // the readers' order always gave, stands. A lead C2-DF is no Shift_JIS lead.
-ReaderResult ReadTwoByteLeadRun(const unsigned char* p, const unsigned char* end,
+template <class Writer>
+ReaderResult ReadTwoByteLeadRun(Writer writer, const unsigned char* p, const unsigned char* end,
                                 unsigned char* out, DecodeContext* context) {
     const int utf8Length = MeasureUtf8Run(p, end);
     const bool kanjiSeen = context->kanjiSeen;
-    const ReaderResult euc = ReadEucRun(p, end, out, context);
+    const ReaderResult euc = ReadEucRunAs(writer, p, end, out, context);
     if (euc.consumed >= utf8Length) return euc;  // also when neither reading takes anything
     context->kanjiSeen = kanjiSeen;  // the EUC-JP reading is dropped, and what it saw with it
-    return ReadUtf8Run(p, end, out, context);
+    return ReadUtf8RunAs(writer, p, end, out, context);
 }
 
 // A run of escapes whose first names the byte `lead` (-1 for none), through the readers in
 // their fixed order: UTF-8 for a lead E0 and up, then EUC-JP, then Shift_JIS.
-[[gnu::always_inline]] inline ReaderResult ReadEscapeRun(int lead, const unsigned char* p,
+template <class Writer>
+[[gnu::always_inline]] inline ReaderResult ReadEscapeRun(Writer writer, int lead,
+                                                         const unsigned char* p,
                                                          const unsigned char* end,
                                                          unsigned char* out,
                                                          DecodeContext* context) {
     if (lead < 0x80) return {0, 0};  // no reader takes an ASCII byte first
     if (ProbeUtf8Run(p, end)) {
-        if (const ReaderResult utf8 = ReadUtf8Run(p, end, out, context); Accepted(utf8))
+        if (const ReaderResult utf8 = ReadUtf8RunAs(writer, p, end, out, context); Accepted(utf8))
             return utf8;
     }
-    if (IsTwoByteUtf8Lead(lead)) return ReadTwoByteLeadRun(p, end, out, context);
-    if (const ReaderResult euc = ReadEucRun(p, end, out, context); Accepted(euc)) return euc;
-    return ReadSjisRun(p, end, out, context);
+    if (IsTwoByteUtf8Lead(lead)) return ReadTwoByteLeadRun(writer, p, end, out, context);
+    if (const ReaderResult euc = ReadEucRunAs(writer, p, end, out, context); Accepted(euc))
+        return euc;
+    return ReadSjisRunAs(writer, p, end, out, context);
 }
 
 // Whether the escapes that follow one another from p ("%E6%2597%A5") hold a doubled one, which
@@ -62,7 +67,9 @@ EscapeResult KeepAsWritten(const unsigned char* p, int length, unsigned char* ou
     return {EscapeOutcome::kNone, {length, length}};
 }
 
-[[gnu::always_inline]] inline EscapeResult DecodePercentEscape(const unsigned char* p,
+template <class Writer>
+[[gnu::always_inline]] inline EscapeResult DecodePercentEscape(Writer writer,
+                                                               const unsigned char* p,
                                                                const unsigned char* end,
                                                                unsigned char* out,
                                                                DecodeContext* context) {
@@ -73,27 +80,30 @@ EscapeResult KeepAsWritten(const unsigned char* p, int length, unsigned char* ou
         return Decoded({kEscapeBytes, 1});
     }
     if (context->readUEscapes && ProbeUEscapeRun(p, end)) {
-        if (const ReaderResult u = ReadUEscapeRun(p, end, out, context); Accepted(u))
+        if (const ReaderResult u = ReadUEscapeRunAs(writer, p, end, out, context); Accepted(u))
             return Decoded(u);
-    } else if (const ReaderResult run = ReadEscapeRun(EscapeByte(p, end), p, end, out, context);
+    } else if (const ReaderResult run =
+                   ReadEscapeRun(writer, EscapeByte(p, end), p, end, out, context);
                Accepted(run)) {
         return Decoded(run);
     }
     return KeepAsWritten(p, 1, out);
 }
 
-[[gnu::always_inline]] inline EscapeResult DecodeBackslashEscape(const unsigned char* p,
+template <class Writer>
+[[gnu::always_inline]] inline EscapeResult DecodeBackslashEscape(Writer writer,
+                                                                 const unsigned char* p,
                                                                  const unsigned char* end,
                                                                  unsigned char* out,
                                                                  DecodeContext* context) {
     if (end - p >= kEscapedBackslashBytes && p[1] == '\\')
         return KeepAsWritten(p, kEscapedBackslashBytes, out);
     if (context->readJsonEscapes && ProbeJsonEscapeRun(p, end)) {
-        if (const ReaderResult u = ReadJsonEscapeRun(p, end, out, context); Accepted(u))
+        if (const ReaderResult u = ReadJsonEscapeRunAs(writer, p, end, out, context); Accepted(u))
             return Decoded(u);
     }
     if (context->readHexEscapes) {
-        const ReaderResult run = ReadEscapeRun(HexEscapeByte(p, end), p, end, out, context);
+        const ReaderResult run = ReadEscapeRun(writer, HexEscapeByte(p, end), p, end, out, context);
         if (Accepted(run)) return Decoded(run);
     }
     return KeepAsWritten(p, 1, out);
@@ -101,10 +111,16 @@ EscapeResult KeepAsWritten(const unsigned char* p, int length, unsigned char* ou
 
 }  // namespace
 
-EscapeResult DecodeEscape(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                          DecodeContext* context) {
-    if (PercentEscape::IsIntroducer(*p)) return DecodePercentEscape(p, end, out, context);
-    if (HexEscape::IsIntroducer(*p)) return DecodeBackslashEscape(p, end, out, context);
+template <class Writer>
+EscapeResult DecodeEscape(Writer writer, const unsigned char* p, const unsigned char* end,
+                          unsigned char* out, DecodeContext* context) {
+    if (PercentEscape::IsIntroducer(*p)) return DecodePercentEscape(writer, p, end, out, context);
+    if (HexEscape::IsIntroducer(*p)) return DecodeBackslashEscape(writer, p, end, out, context);
     // Raw bytes are no escape: a "+" after them follows the ordinary rule.
-    return {EscapeOutcome::kNone, ReadRawRun(p, end, out, context)};
+    return {EscapeOutcome::kNone, ReadRawRunAs(writer, p, end, out, context)};
 }
+
+#define MAROVANE_DECODE_ESCAPE(Writer)                                                     \
+    template EscapeResult DecodeEscape(Writer, const unsigned char*, const unsigned char*, \
+                                       unsigned char*, DecodeContext*);
+MAROVANE_FOR_EACH_WRITER(MAROVANE_DECODE_ESCAPE)

@@ -20,5 +20,8 @@ struct EscapeResult {
 // or JSON's "\u" escapes, or a byte 80-FF when it reads raw bytes. Where no escape is decoded,
 // copies what stays as written: the "%" or backslash alone, or both bytes of a "\\", whose
 // second backslash starts no escape. A run of raw bytes is read as no escape.
-EscapeResult DecodeEscape(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                          DecodeContext* context);
+// Characters are written by `writer` (output_writers.h), compiled for the context's encoding
+// or AnyWriter.
+template <class Writer>
+EscapeResult DecodeEscape(Writer writer, const unsigned char* p, const unsigned char* end,
+                          unsigned char* out, DecodeContext* context);

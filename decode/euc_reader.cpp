@@ -2,6 +2,7 @@
 
 #include "decode/escape.h"
 #include "decode/jis_bytes.h"
+#include "decode/output_writers.h"
 
 namespace {
 
@@ -19,19 +20,19 @@ bool IsKanaPair(const DecodeContext& context, int b1, int b2) {
 
 // A kanji pair through the encoding, or kept as its form keeps input when the encoding cannot
 // write it.
-template <class Escape>
-[[gnu::always_inline]] inline void WriteKanji(const unsigned char* pair, int pairLength, int b1,
-                                              int b2, unsigned char* out,
+template <class Escape, class Writer>
+[[gnu::always_inline]] inline void WriteKanji(Writer writer, const unsigned char* pair,
+                                              int pairLength, int b1, int b2, unsigned char* out,
                                               const DecodeContext& context, int* produced) {
-    if (context.encoding->writeJis(*context.table, static_cast<unsigned char>(b1 & 0x7F),
-                                   static_cast<unsigned char>(b2 & 0x7F), out, produced))
+    if (writer.Jis(*context.table, static_cast<unsigned char>(b1 & 0x7F),
+                   static_cast<unsigned char>(b2 & 0x7F), out, produced))
         return;
     Escape::Keep(pair, pairLength, out, produced);
 }
 
-template <class Escape>
-ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                     DecodeContext* context) {
+template <class Escape, class Writer>
+ReaderResult ReadRun(Writer writer, const unsigned char* p, const unsigned char* end,
+                     unsigned char* out, DecodeContext* context) {
     constexpr int kPairBytes = 2 * Escape::kLength;
     ReaderResult result{0, 0};
     for (int s = 0;; s += kPairBytes) {
@@ -41,9 +42,9 @@ ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned 
         if (b2 < 0x80) break;
         if (IsKanjiPair(b1, b2)) {
             if (context->eucKana) context->kanjiSeen = true;
-            WriteKanji<Escape>(p + s, kPairBytes, b1, b2, out, *context, &result.produced);
+            WriteKanji<Escape>(writer, p + s, kPairBytes, b1, b2, out, *context, &result.produced);
         } else if (IsKanaPair(*context, b1, b2)) {
-            context->encoding->writeKana(static_cast<unsigned char>(b2), out, &result.produced);
+            writer.Kana(static_cast<unsigned char>(b2), out, &result.produced);
         } else {
             break;
         }
@@ -54,8 +55,19 @@ ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned 
 
 }  // namespace
 
+template <class Writer>
+ReaderResult ReadEucRunAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                          unsigned char* out, DecodeContext* context) {
+    return ReadInItsForm(
+        p, end, [&](auto form) { return ReadRun<decltype(form)>(writer, p, end, out, context); });
+}
+
+#define MAROVANE_READ_EUC_RUN_AS(Writer)                                                   \
+    template ReaderResult ReadEucRunAs(Writer, const unsigned char*, const unsigned char*, \
+                                       unsigned char*, DecodeContext*);
+MAROVANE_FOR_EACH_WRITER(MAROVANE_READ_EUC_RUN_AS)
+
 ReaderResult ReadEucRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                         DecodeContext* context) {
-    return ReadInItsForm(p, end,
-                         [&](auto form) { return ReadRun<decltype(form)>(p, end, out, context); });
+    return ReadEucRunAs(AnyWriter{context->encoding}, p, end, out, context);
 }

@@ -10,3 +10,7 @@
 // is a half-width katakana. Accepted when at least one pair was; otherwise nothing is written.
 ReaderResult ReadEucRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                         DecodeContext* context);
+// The same, written by `writer` (output_writers.h).
+template <class Writer>
+ReaderResult ReadEucRunAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                          unsigned char* out, DecodeContext* context);

@@ -22,8 +22,20 @@ inline constexpr std::array<signed char, 256> kUpperCase = BuildDigitValues(fals
 
 }  // namespace hex_detail
 
+// One more than the byte that two hex digits of either case name, for every pair of bytes
+// (first * 256 + second), or 0 where either is no digit: an escape's digits are read with one
+// load. Built at compile time, where 0 costs nothing; of its 128 KiB an escape touches the few
+// lines of the digits' rows.
+using HexPairTable = std::array<unsigned short, 0x10000>;
+extern const HexPairTable kHexPairBytes;
+
+// The byte named by two hex digits of either case, or -1.
+inline int HexPairValue(unsigned char first, unsigned char second) {
+    return kHexPairBytes[static_cast<unsigned>(first) << 8 | second] - 1;
+}
+
 // Value 0-15 of a hexadecimal digit of either case, or -1 for any other byte.
-inline int HexDigitValue(unsigned char c) { return hex_detail::kAnyCase[c]; }
+constexpr int HexDigitValue(unsigned char c) { return hex_detail::kAnyCase[c]; }
 
 // The same for upper-case digits only: the code table's keys are matched that strictly.
 inline int UpperHexDigitValue(unsigned char c) { return hex_detail::kUpperCase[c]; }

@@ -20,3 +20,16 @@ constexpr int kLastKana = 0xDF;
 
 // JIS X 0208 row and cell bytes, 7-bit.
 constexpr bool IsJisByte(int b) { return InRange(b, 0x21, 0x7E); }
+
+// The EUC-JP bytes of a Shift_JIS pair of the JIS X 0208 area (lead 81-9F or E0-EF). The EUC-JP
+// output writes one for every Shift_JIS pair it reads.
+inline void SjisToEuc(unsigned char lead, unsigned char trail, unsigned char* euc) {
+    const auto t = static_cast<unsigned char>(lead * 2);
+    if (trail < 0x9F) {
+        euc[0] = static_cast<unsigned char>(t < 0x3F ? t - 0x61 : t + 0x1F);
+        euc[1] = static_cast<unsigned char>(trail <= 0x7E ? trail + 0x61 : trail + 0x60);
+    } else {
+        euc[0] = static_cast<unsigned char>(t < 0x3F ? t - 0x60 : t + 0x20);
+        euc[1] = static_cast<unsigned char>(trail + 2);
+    }
+}

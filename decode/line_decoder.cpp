@@ -4,6 +4,7 @@
 
 #include "decode/double_escapes.h"
 #include "decode/escape_decoder.h"
+#include "decode/output_writers.h"
 #include "decode/stop_search.h"
 
 namespace {
@@ -81,10 +82,9 @@ const unsigned char* EndOfRecord(const unsigned char* p, const unsigned char* en
     return recordEnd;
 }
 
-}  // namespace
-
-int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned char* out,
-                 DecodeContext* context, const unsigned char** next) {
+template <class Writer>
+int DecodeRecordAs(Writer writer, const unsigned char* in, const unsigned char* end,
+                   unsigned char* out, DecodeContext* context, const unsigned char** next) {
     const StopBytes& stops = StopsFor(*context);
     ValueTracker value(in);
     const unsigned char* p = in;
@@ -92,7 +92,9 @@ int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned cha
     const unsigned char* recordEnd = nullptr;  // set once the rest is read undone
     while (p != end) {
         // The output has room for the rest of the record as it is, which the copy may fill.
-        const unsigned char* const stop = CopyUntilStop(p, end, o, stops);
+        // Escape runs often follow one another ("%E6%9D%B1+%E4%BA%AC"): a run at p needs no
+        // search.
+        const unsigned char* const stop = *p == '%' ? p : CopyUntilStop(p, end, o, stops);
         o += stop - p;
         p = stop;
         if (p == end) break;
@@ -108,7 +110,7 @@ int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned cha
             ++p;
             continue;
         }
-        const EscapeResult escape = DecodeEscape(p, end, o, context);
+        const EscapeResult escape = DecodeEscape(writer, p, end, o, context);
         if (escape.outcome == EscapeOutcome::kDoubled) {
             recordEnd = ReadRestUndone(&p, &end, context, &value);
             continue;
@@ -127,6 +129,21 @@ int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned cha
         context->readDoubledEscapes = true;
     }
     return static_cast<int>(o - out);
+}
+
+}  // namespace
+
+int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned char* out,
+                 DecodeContext* context, const unsigned char** next) {
+    return WithWriterFor(*context->encoding, [&](auto writer) {
+        return DecodeRecordAs(writer, in, end, out, context, next);
+    });
+}
+
+int DecodeRecordThroughPointers(const unsigned char* in, const unsigned char* end,
+                                unsigned char* out, DecodeContext* context,
+                                const unsigned char** next) {
+    return DecodeRecordAs(AnyWriter{context->encoding}, in, end, out, context, next);
 }
 
 int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, DecodeContext* context) {

@@ -15,6 +15,12 @@
 int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned char* out,
                  DecodeContext* context, const unsigned char** next);
 
+// DecodeRecord written through the context's OutputEncoding pointers rather than by writers
+// compiled for its encoding: the twin that the fuzzer holds DecodeRecord to, byte for byte.
+int DecodeRecordThroughPointers(const unsigned char* in, const unsigned char* end,
+                                unsigned char* out, DecodeContext* context,
+                                const unsigned char** next);
+
 // Decodes the `length` bytes at `in`, one record or several, each as DecodeRecord does and with
 // its record state cleared after it, as both programs convert records.
 int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, DecodeContext* context);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "decode/hidden_characters.h"
-
 struct CodeTable;
 
 // The encodings the output can be written in, in the order of the window's encoding buttons.
@@ -30,15 +28,6 @@ struct OutputEncoding {
     // A half-width katakana by its single-byte code, A1-DF.
     bool (*writeKana)(unsigned char kana, unsigned char* out, int* produced);
 };
-
-// Writes a code point that a reader read, as writeCodePoint does, unless it would change how
-// the line is shown: then, as when the encoding has no form for it, writes nothing and
-// returns false, and the reader keeps its input.
-inline bool WriteReadCodePoint(const OutputEncoding& encoding, const CodeTable& table,
-                               unsigned codePoint, unsigned char* out, int* produced) {
-    return !ChangesHowTextIsShown(codePoint) &&
-           encoding.writeCodePoint(table, codePoint, out, produced);
-}
 
 extern const OutputEncoding kShiftJisOutput;
 extern const OutputEncoding kEucJpOutput;

@@ -14,3 +14,7 @@
 // byte.
 ReaderResult ReadRawRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                         DecodeContext* context);
+// The same, written by `writer` (output_writers.h).
+template <class Writer>
+ReaderResult ReadRawRunAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                          unsigned char* out, DecodeContext* context);

@@ -2,6 +2,7 @@
 
 #include "decode/escape.h"
 #include "decode/jis_bytes.h"
+#include "decode/output_writers.h"
 
 namespace {
 
@@ -23,21 +24,22 @@ template <class Escape>
 
 // A pair through the encoding, or its input elements, kept as the run's form keeps input, when
 // the encoding cannot write it.
-template <class Escape>
-[[gnu::always_inline]] inline void WritePair(const unsigned char* pair, int pairLength, int lead,
-                                             int trail, unsigned char* out,
-                                             const DecodeContext& context, int* produced) {
-    if (context.encoding->writeSjis(*context.table, static_cast<unsigned char>(lead),
-                                    static_cast<unsigned char>(trail), out, produced))
+template <class Escape, class Writer>
+[[gnu::always_inline]] inline void WritePair(Writer writer, const unsigned char* pair,
+                                             int pairLength, int lead, int trail,
+                                             unsigned char* out, const DecodeContext& context,
+                                             int* produced) {
+    if (writer.Sjis(*context.table, static_cast<unsigned char>(lead),
+                    static_cast<unsigned char>(trail), out, produced))
         return;
     Escape::Keep(pair, pairLength, out, produced);
 }
 
 bool IsAmpersand(const unsigned char* p, const unsigned char* end) { return p != end && *p == '&'; }
 
-template <class Escape>
-ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                     const DecodeContext& context) {
+template <class Escape, class Writer>
+ReaderResult ReadRun(Writer writer, const unsigned char* p, const unsigned char* end,
+                     unsigned char* out, const DecodeContext& context) {
     ReaderResult result{0, 0};
     const RunBreaks breaks(ReadsBackslashEscapes(context), context.readRawBytes);
     int i = 0;
@@ -51,7 +53,7 @@ ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned 
         if (trail.byte < 0) break;
         i += trail.length;
         if (!IsSjisLead(lead.byte) || !IsSjisTrail(trail.byte)) break;
-        WritePair<Escape>(p + pairStart, i - pairStart, lead.byte, trail.byte, out, context,
+        WritePair<Escape>(writer, p + pairStart, i - pairStart, lead.byte, trail.byte, out, context,
                           &result.produced);
         result.consumed = i;
         if (IsAmpersand(p + i, end)) break;
@@ -61,8 +63,19 @@ ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned 
 
 }  // namespace
 
+template <class Writer>
+ReaderResult ReadSjisRunAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                           unsigned char* out, DecodeContext* context) {
+    return ReadInItsForm(
+        p, end, [&](auto form) { return ReadRun<decltype(form)>(writer, p, end, out, *context); });
+}
+
+#define MAROVANE_READ_SJIS_RUN_AS(Writer)                                                   \
+    template ReaderResult ReadSjisRunAs(Writer, const unsigned char*, const unsigned char*, \
+                                        unsigned char*, DecodeContext*);
+MAROVANE_FOR_EACH_WRITER(MAROVANE_READ_SJIS_RUN_AS)
+
 ReaderResult ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                          DecodeContext* context) {
-    return ReadInItsForm(p, end,
-                         [&](auto form) { return ReadRun<decltype(form)>(p, end, out, *context); });
+    return ReadSjisRunAs(AnyWriter{context->encoding}, p, end, out, context);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decode/decode_context.h"
+#include "decode/jis_bytes.h"
 #include "decode/reader_result.h"
 
 // Reads a run of Shift_JIS pairs at the escape's introducer at p, before `end`, each element an
@@ -10,16 +11,7 @@
 // Accepted when at least one pair was.
 ReaderResult ReadSjisRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                          DecodeContext* context);
-
-// The EUC-JP bytes of a Shift_JIS pair of the JIS X 0208 area (lead 81-9F or E0-EF). Inline:
-// the EUC-JP output writes one for every Shift_JIS pair it reads.
-inline void SjisToEuc(unsigned char lead, unsigned char trail, unsigned char* euc) {
-    const auto t = static_cast<unsigned char>(lead * 2);
-    if (trail < 0x9F) {
-        euc[0] = static_cast<unsigned char>(t < 0x3F ? t - 0x61 : t + 0x1F);
-        euc[1] = static_cast<unsigned char>(trail <= 0x7E ? trail + 0x61 : trail + 0x60);
-    } else {
-        euc[0] = static_cast<unsigned char>(t < 0x3F ? t - 0x60 : t + 0x20);
-        euc[1] = static_cast<unsigned char>(trail + 2);
-    }
-}
+// The same, written by `writer` (output_writers.h).
+template <class Writer>
+ReaderResult ReadSjisRunAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                           unsigned char* out, DecodeContext* context);

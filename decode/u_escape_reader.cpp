@@ -3,6 +3,7 @@
 #include "decode/code_point_run.h"
 #include "decode/escape.h"
 #include "decode/hex_digits.h"
+#include "decode/output_writers.h"
 
 namespace {
 
@@ -57,11 +58,11 @@ InputCharacter ReadCharacter(const unsigned char* p, const unsigned char* end) {
                                static_cast<unsigned>(low - kFirstLowSurrogate))};
 }
 
-template <class Form>
-ReaderResult ReadRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                     const DecodeContext& context) {
+template <class Form, class Writer>
+ReaderResult ReadRun(Writer writer, const unsigned char* p, const unsigned char* end,
+                     unsigned char* out, const DecodeContext& context) {
     return ReadCodePointRun<typename Form::Escape>(
-        p, end, out, context,
+        writer, p, end, out, context,
         [](const unsigned char* at, const unsigned char* e) { return ReadCharacter<Form>(at, e); });
 }
 
@@ -75,12 +76,31 @@ bool ProbeJsonEscapeRun(const unsigned char* p, const unsigned char* end) {
     return end - p >= 2 && p[0] == '\\' && p[1] == 'u';
 }
 
+template <class Writer>
+ReaderResult ReadUEscapeRunAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                              unsigned char* out, DecodeContext* context) {
+    return ReadRun<PercentU>(writer, p, end, out, *context);
+}
+
+template <class Writer>
+ReaderResult ReadJsonEscapeRunAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                                 unsigned char* out, DecodeContext* context) {
+    return ReadRun<JsonU>(writer, p, end, out, *context);
+}
+
+#define MAROVANE_READ_U_ESCAPE_RUNS_AS(Writer)                                                    \
+    template ReaderResult ReadUEscapeRunAs(Writer, const unsigned char*, const unsigned char*,    \
+                                           unsigned char*, DecodeContext*);                       \
+    template ReaderResult ReadJsonEscapeRunAs(Writer, const unsigned char*, const unsigned char*, \
+                                              unsigned char*, DecodeContext*);
+MAROVANE_FOR_EACH_WRITER(MAROVANE_READ_U_ESCAPE_RUNS_AS)
+
 ReaderResult ReadUEscapeRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                             DecodeContext* context) {
-    return ReadRun<PercentU>(p, end, out, *context);
+    return ReadUEscapeRunAs(AnyWriter{context->encoding}, p, end, out, context);
 }
 
 ReaderResult ReadJsonEscapeRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                                DecodeContext* context) {
-    return ReadRun<JsonU>(p, end, out, *context);
+    return ReadJsonEscapeRunAs(AnyWriter{context->encoding}, p, end, out, context);
 }

@@ -24,3 +24,11 @@ ReaderResult ReadUEscapeRun(const unsigned char* p, const unsigned char* end, un
 // "\u" escapes, and lone surrogates and units below 00A0 stay as written.
 ReaderResult ReadJsonEscapeRun(const unsigned char* p, const unsigned char* end, unsigned char* out,
                                DecodeContext* context);
+
+// The same two, written by `writer` (output_writers.h).
+template <class Writer>
+ReaderResult ReadUEscapeRunAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                              unsigned char* out, DecodeContext* context);
+template <class Writer>
+ReaderResult ReadJsonEscapeRunAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                                 unsigned char* out, DecodeContext* context);

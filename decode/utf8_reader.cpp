@@ -83,15 +83,26 @@ int MeasureRun(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace
 
-ReaderResult ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
-                         DecodeContext* context) {
+template <class Writer>
+ReaderResult ReadUtf8RunAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                           unsigned char* out, DecodeContext* context) {
     return ReadInItsForm(p, end, [&](auto form) {
         using Escape = decltype(form);
-        return ReadCodePointRun<Escape>(p, end, out, *context,
+        return ReadCodePointRun<Escape>(writer, p, end, out, *context,
                                         [](const unsigned char* at, const unsigned char* e) {
                                             return ReadGroup<Escape>(at, e);
                                         });
     });
+}
+
+#define MAROVANE_READ_UTF8_RUN_AS(Writer)                                                   \
+    template ReaderResult ReadUtf8RunAs(Writer, const unsigned char*, const unsigned char*, \
+                                        unsigned char*, DecodeContext*);
+MAROVANE_FOR_EACH_WRITER(MAROVANE_READ_UTF8_RUN_AS)
+
+ReaderResult ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                         DecodeContext* context) {
+    return ReadUtf8RunAs(AnyWriter{context->encoding}, p, end, out, context);
 }
 
 int MeasureUtf8Run(const unsigned char* p, const unsigned char* end) {

@@ -25,6 +25,10 @@ inline bool ProbeUtf8Run(const unsigned char* p, const unsigned char* end) {
 // write them as escapes. Accepted when at least one group was read.
 ReaderResult ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,
                          DecodeContext* context);
+// The same, written by `writer` (output_writers.h).
+template <class Writer>
+ReaderResult ReadUtf8RunAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                           unsigned char* out, DecodeContext* context);
 
 // The input bytes ReadUtf8Run would take at p, found without writing anything.
 int MeasureUtf8Run(const unsigned char* p, const unsigned char* end);

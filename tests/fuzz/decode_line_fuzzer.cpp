@@ -6,7 +6,10 @@
 // record of ASCII bytes, whose only non-ASCII bytes come from escapes, must give text of the
 // output encoding, and so must any record when raw bytes are read; neither may give a
 // character that changes how the line is shown. Every way of the decoder's stop search (each
-// instruction set the processor has) must find what the scalar one finds in the record.
+// instruction set the processor has) must find what the scalar one finds in the record, and
+// the decoder compiled for each output encoding must write what its twin that writes through
+// the encoding's pointers writes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -200,6 +203,22 @@ void CheckStopSearches(const unsigned char* record, size_t length, bool highByte
     }
 }
 
+// DecodeLine through DecodeRecordThroughPointers, from a context as DecodeLine's was.
+std::vector<unsigned char> DecodeThroughPointers(const unsigned char* record, size_t length,
+                                                 DecodeContext context, size_t room) {
+    std::vector<unsigned char> out(room);
+    std::vector<unsigned char> undone(length);
+    context.undone = undone.data();
+    const unsigned char* const end = record + length;
+    int written = 0;
+    for (const unsigned char* p = record; p != end;) {
+        written += DecodeRecordThroughPointers(p, end, out.data() + written, &context, &p);
+        context.kanjiSeen = false;
+    }
+    out.resize(static_cast<size_t>(written));
+    return out;
+}
+
 size_t CountOf(const unsigned char* bytes, size_t length, unsigned char c) {
     size_t n = 0;
     for (size_t k = 0; k < length; ++k) n += bytes[k] == c;
@@ -235,10 +254,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<unsigned char[]> out(new unsigned char[room]);
 
     CheckStopSearches(record.get(), length, context.readRawBytes);
+    const std::vector<unsigned char> twin =
+        DecodeThroughPointers(record.get(), length, context, room);
     const int written = DecodeLine(record.get(), length, out.get(), &context);
     if (written < 0 || static_cast<size_t>(written) > room)
         Fail("the length returned is out of bounds", record.get(), length);
     const auto produced = static_cast<size_t>(written);
+    if (!std::equal(twin.begin(), twin.end(), out.get(), out.get() + produced))
+        Fail("the decoder for the encoding differs from its twin", record.get(), length);
     if (std::memchr(out.get(), 0, produced) != nullptr)
         Fail("a NUL in the output would cut the record", record.get(), length);
 
