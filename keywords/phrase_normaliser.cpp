@@ -161,22 +161,25 @@ void PhraseNormaliser::Decode(std::string_view value) {
 // Browsers send "usb%20cable" as often as "usb+cable": the printable ASCII escapes the decoder
 // kept become their characters, the control ones spaces. Skips the "=" put before the value.
 void PhraseNormaliser::ReadKeptEscapes() {
-    text_.clear();
+    // Never longer than the decoded value: written through a pointer, not byte by byte appended.
+    text_.resize(out_.size());
+    char* o = text_.data();
     const unsigned char* const end = out_.data() + out_.size();
     for (const unsigned char* p = out_.data() + 1; p != end; ++p) {
         if (*p == kPercentMark) {
-            text_.push_back('%');
+            *o++ = '%';
             continue;
         }
         const int byte = EscapeByte(p, end);
         if (byte < 0 || byte > kDelete) {
-            text_.push_back(static_cast<char>(*p));
+            *o++ = static_cast<char>(*p);
             continue;
         }
         const bool printable = byte >= kFirstPrintable && byte < kDelete;
-        text_.push_back(printable ? static_cast<char>(byte) : ' ');
+        *o++ = printable ? static_cast<char>(byte) : ' ';
         p += kEscapeBytes - 1;
     }
+    text_.resize(static_cast<size_t>(o - text_.data()));
 }
 
 // Writes bytes that are no UTF-8 as escapes, which are the same bytes an unread escape names,
@@ -278,6 +281,15 @@ void PhraseNormaliser::SquashWhiteSpace() {
     bool space = false;
     const auto* p = reinterpret_cast<const unsigned char*>(normalised_.data());
     const auto* const end = p + normalised_.size();
+    // The characters since the last white space, appended at once.
+    const unsigned char* run = nullptr;
+    const auto appendRun = [&](const unsigned char* at) {
+        if (run == nullptr) return;
+        if (space && !phrase_.empty()) phrase_.push_back(' ');
+        space = false;
+        phrase_.append(reinterpret_cast<const char*>(run), static_cast<size_t>(at - run));
+        run = nullptr;
+    };
     while (p != end) {
         const size_t n = std::min(CharacterBytes(*p), static_cast<size_t>(end - p));
         utf8proc_int32_t c = -1;  // known only where it may be white space
@@ -286,14 +298,14 @@ void PhraseNormaliser::SquashWhiteSpace() {
         else if (MayBeWhiteSpace(p, end))
             utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(n), &c);
         if (c >= 0 && IsWhiteSpace(c)) {
+            appendRun(p);
             space = true;
-        } else {
-            if (space && !phrase_.empty()) phrase_.push_back(' ');
-            space = false;
-            phrase_.append(reinterpret_cast<const char*>(p), n);
+        } else if (run == nullptr) {
+            run = p;
         }
         p += n;
     }
+    appendRun(end);
 }
 
 std::vector<std::string_view> WordsOf(std::string_view phrase) {

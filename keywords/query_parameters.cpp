@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -35,10 +36,12 @@ bool EndsName(char c) { return RoleOf(c) > kEquals; }
 
 constexpr std::string_view kSchemeMark = "://";
 
-// A name of eight bytes or fewer as a number, zeros after its bytes.
+// A name of eight bytes or fewer as a number, zeros after its bytes. Shifted in byte by byte:
+// a copy of a length not known when compiling would call the library.
 uint64_t Packed(std::string_view name) {
     uint64_t packed = 0;
-    std::memcpy(&packed, name.data(), name.size());
+    for (size_t k = name.size(); k-- > 0;)
+        packed = packed << CHAR_BIT | static_cast<unsigned char>(name[k]);
     return packed;
 }
 
