@@ -127,7 +127,9 @@ std::string_view PhraseNormaliser::UndoDoubled(std::string_view value) {
 // Decodes the value as the converter decodes a form value: as if "=" stood before it.
 void PhraseNormaliser::Decode(std::string_view value) {
     // The value and an "=" before it; an escape made longer is a DEL's, as long as it was.
-    in_.resize(value.size() + 1);
+    // The buffers only grow: sized down and up again for each value, they would be filled with
+    // zeros each time.
+    if (in_.size() < value.size() + 1) in_.resize(value.size() + 1);
     unsigned char* o = in_.data();
     *o++ = '=';
     const auto* p = reinterpret_cast<const unsigned char*>(value.data());
@@ -151,20 +153,20 @@ void PhraseNormaliser::Decode(std::string_view value) {
             *o++ = *p++;
         }
     }
-    in_.resize(static_cast<size_t>(o - in_.data()));
-    out_.resize(MaxDecodedLength(in_.size(), context_));
+    const auto length = static_cast<size_t>(o - in_.data());
+    const size_t room = MaxDecodedLength(length, context_);
+    if (out_.size() < room) out_.resize(room);
     context_.kanjiSeen = false;
-    const int n = DecodeLine(in_.data(), in_.size(), out_.data(), &context_);
-    out_.resize(static_cast<size_t>(n));
+    outLength_ = static_cast<size_t>(DecodeLine(in_.data(), length, out_.data(), &context_));
 }
 
 // Browsers send "usb%20cable" as often as "usb+cable": the printable ASCII escapes the decoder
 // kept become their characters, the control ones spaces. Skips the "=" put before the value.
 void PhraseNormaliser::ReadKeptEscapes() {
     // Never longer than the decoded value: written through a pointer, not byte by byte appended.
-    text_.resize(out_.size());
+    text_.resize(outLength_);
     char* o = text_.data();
-    const unsigned char* const end = out_.data() + out_.size();
+    const unsigned char* const end = out_.data() + outLength_;
     for (const unsigned char* p = out_.data() + 1; p != end; ++p) {
         if (*p == kPercentMark) {
             *o++ = '%';
