@@ -13,6 +13,10 @@ constexpr int kTagShift = 32;
 constexpr uint64_t kMix = 0x9E3779B97F4A7C15ULL;
 constexpr uint64_t kFinalMix = 0xBF58476D1CE4E5B9ULL;
 constexpr int kFinalShift = 31;
+// How many strings ahead AddAll fetches a string's slot, entry and bytes.
+constexpr size_t kSlotsAhead = 12;
+constexpr size_t kEntriesAhead = 6;
+constexpr size_t kBytesAhead = 3;
 
 uint64_t Mixed(uint64_t h, uint64_t word) {
     h ^= word;
@@ -51,7 +55,27 @@ size_t CountedStrings::PlaceOf(std::string_view text, uint64_t hash) const {
 
 void CountedStrings::Add(std::string_view text, int64_t count) {
     Reserve(1, text.size());
-    const uint64_t hash = Hash(text);
+    AddHashed(text, Hash(text), count);
+}
+
+void CountedStrings::AddAll(const std::vector<std::string_view>& texts) {
+    hashes_.resize(texts.size());
+    for (size_t k = 0; k < texts.size(); ++k) hashes_[k] = Hash(texts[k]);
+    // A look-up waits for its slot, then its entry, then its bytes, each most often far from the
+    // last: each is fetched for a string a few places ahead while this one is added.
+    const size_t mask = slots_.size() - 1;
+    const auto slotOf = [&](size_t k) -> const Slot& { return slots_[hashes_[k] & mask]; };
+    for (size_t k = 0; k < texts.size(); ++k) {
+        if (k + kSlotsAhead < texts.size()) __builtin_prefetch(&slotOf(k + kSlotsAhead));
+        if (k + kEntriesAhead < texts.size() && slotOf(k + kEntriesAhead).entry != 0)
+            __builtin_prefetch(&entries_[slotOf(k + kEntriesAhead).entry - 1]);
+        if (k + kBytesAhead < texts.size() && slotOf(k + kBytesAhead).entry != 0)
+            __builtin_prefetch(bytes_.data() + entries_[slotOf(k + kBytesAhead).entry - 1].offset);
+        AddHashed(texts[k], hashes_[k], 1);
+    }
+}
+
+void CountedStrings::AddHashed(std::string_view text, uint64_t hash, int64_t count) {
     Slot* const slot = &slots_[PlaceOf(text, hash)];
     if (slot->entry != 0) {
         entries_[slot->entry - 1].count += count;

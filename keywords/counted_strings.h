@@ -14,6 +14,10 @@ class CountedStrings {
   public:
     // Throws std::bad_alloc when memory runs out; the table is then as before the call.
     void Add(std::string_view text, int64_t count = 1);
+    // Adds each of `texts` once, as Add does, after Reserve has made room for them all; the
+    // table's memory is fetched a few strings ahead. Throws std::bad_alloc, before adding any,
+    // when memory runs out.
+    void AddAll(const std::vector<std::string_view>& texts);
     // Makes room for `strings` more strings of `bytes` bytes in all, so that adding them
     // cannot fail. Throws std::bad_alloc when memory runs out.
     void Reserve(size_t strings, size_t bytes);
@@ -60,8 +64,11 @@ class CountedStrings {
     // The place of the slot that holds `text`, or of the empty one where it would go.
     size_t PlaceOf(std::string_view text, uint64_t hash) const;
     void Rehash(size_t slots);
+    // Add with the hash known and room made.
+    void AddHashed(std::string_view text, uint64_t hash, int64_t count);
 
     std::vector<Slot> slots_;  // open addressing, linear probing; a power of two in size
     std::vector<Entry> entries_;
-    std::string bytes_;  // the strings, one after the other
+    std::string bytes_;             // the strings, one after the other
+    std::vector<uint64_t> hashes_;  // AddAll's, kept for the next call
 };

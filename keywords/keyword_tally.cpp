@@ -115,7 +115,7 @@ bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filte
             for (const std::string_view value : counter->found) bytes += value.size();
             // With room made first, the text's values are counted all or not at all.
             counter->values.Reserve(counter->found.size(), bytes);
-            for (const std::string_view value : counter->found) counter->values.Add(value);
+            counter->values.AddAll(counter->found);
         }
     } catch (const std::bad_alloc&) {
         counted = false;
@@ -180,6 +180,9 @@ std::vector<KeywordCounts> KeywordTally::ReadPhrases(const CountedStrings& value
     const auto readPart = [&](size_t part) {
         try {
             PhraseNormaliser normaliser(table_, settings_);
+            // A part's values give at most as many phrases: room for them at once, not by
+            // growing the table step by step.
+            partCounts[part].counts.Reserve(values.Size() / parts + 1, 0);
             values.ForEachOfPart(part, parts, [&](std::string_view value, int64_t count) {
                 const std::string& phrase = normaliser.Normalise(value);
                 if (!phrase.empty()) CountPhrase(phrase, count, settings_.unit, &partCounts[part]);

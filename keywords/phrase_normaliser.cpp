@@ -127,7 +127,9 @@ std::string_view PhraseNormaliser::UndoDoubled(std::string_view value) {
 // Decodes the value as the converter decodes a form value: as if "=" stood before it.
 void PhraseNormaliser::Decode(std::string_view value) {
     // The value and an "=" before it; an escape made longer is a DEL's, as long as it was.
-    in_.resize(value.size() + 1);
+    // The buffers only grow: sized down and up again for each value, they would be filled with
+    // zeros each time.
+    if (in_.size() < value.size() + 1) in_.resize(value.size() + 1);
     unsigned char* o = in_.data();
     *o++ = '=';
     const auto* p = reinterpret_cast<const unsigned char*>(value.data());
@@ -151,32 +153,35 @@ void PhraseNormaliser::Decode(std::string_view value) {
             *o++ = *p++;
         }
     }
-    in_.resize(static_cast<size_t>(o - in_.data()));
-    out_.resize(MaxDecodedLength(in_.size(), context_));
+    const auto length = static_cast<size_t>(o - in_.data());
+    const size_t room = MaxDecodedLength(length, context_);
+    if (out_.size() < room) out_.resize(room);
     context_.kanjiSeen = false;
-    const int n = DecodeLine(in_.data(), in_.size(), out_.data(), &context_);
-    out_.resize(static_cast<size_t>(n));
+    outLength_ = static_cast<size_t>(DecodeLine(in_.data(), length, out_.data(), &context_));
 }
 
 // Browsers send "usb%20cable" as often as "usb+cable": the printable ASCII escapes the decoder
 // kept become their characters, the control ones spaces. Skips the "=" put before the value.
 void PhraseNormaliser::ReadKeptEscapes() {
-    text_.clear();
-    const unsigned char* const end = out_.data() + out_.size();
+    // Never longer than the decoded value: written through a pointer, not byte by byte appended.
+    text_.resize(outLength_);
+    char* o = text_.data();
+    const unsigned char* const end = out_.data() + outLength_;
     for (const unsigned char* p = out_.data() + 1; p != end; ++p) {
         if (*p == kPercentMark) {
-            text_.push_back('%');
+            *o++ = '%';
             continue;
         }
         const int byte = EscapeByte(p, end);
         if (byte < 0 || byte > kDelete) {
-            text_.push_back(static_cast<char>(*p));
+            *o++ = static_cast<char>(*p);
             continue;
         }
         const bool printable = byte >= kFirstPrintable && byte < kDelete;
-        text_.push_back(printable ? static_cast<char>(byte) : ' ');
+        *o++ = printable ? static_cast<char>(byte) : ' ';
         p += kEscapeBytes - 1;
     }
+    text_.resize(static_cast<size_t>(o - text_.data()));
 }
 
 // Writes bytes that are no UTF-8 as escapes, which are the same bytes an unread escape names,
@@ -278,6 +283,15 @@ void PhraseNormaliser::SquashWhiteSpace() {
     bool space = false;
     const auto* p = reinterpret_cast<const unsigned char*>(normalised_.data());
     const auto* const end = p + normalised_.size();
+    // The characters since the last white space, appended at once.
+    const unsigned char* run = nullptr;
+    const auto appendRun = [&](const unsigned char* at) {
+        if (run == nullptr) return;
+        if (space && !phrase_.empty()) phrase_.push_back(' ');
+        space = false;
+        phrase_.append(reinterpret_cast<const char*>(run), static_cast<size_t>(at - run));
+        run = nullptr;
+    };
     while (p != end) {
         const size_t n = std::min(CharacterBytes(*p), static_cast<size_t>(end - p));
         utf8proc_int32_t c = -1;  // known only where it may be white space
@@ -286,14 +300,14 @@ void PhraseNormaliser::SquashWhiteSpace() {
         else if (MayBeWhiteSpace(p, end))
             utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(n), &c);
         if (c >= 0 && IsWhiteSpace(c)) {
+            appendRun(p);
             space = true;
-        } else {
-            if (space && !phrase_.empty()) phrase_.push_back(' ');
-            space = false;
-            phrase_.append(reinterpret_cast<const char*>(p), n);
+        } else if (run == nullptr) {
+            run = p;
         }
         p += n;
     }
+    appendRun(end);
 }
 
 std::vector<std::string_view> WordsOf(std::string_view phrase) {

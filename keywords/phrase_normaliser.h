@@ -39,6 +39,7 @@ class PhraseNormaliser {
     std::string undone_;
     std::vector<unsigned char> in_;
     std::vector<unsigned char> out_;
+    size_t outLength_ = 0;  // the decoded value's bytes in out_
     std::string text_;
     bool escaped_ = false;  // the text's bytes that are no UTF-8 were made escapes
     std::vector<utf8proc_int32_t> points_;

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstddef>
 
-#include "decode/stop_search.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 // What a byte means to the scans back to a name's or a field's start.
-enum ByteRole : unsigned char { kPlain, kEndsField, kQuestion, kAmpersand, kHash };
+enum ByteRole : unsigned char { kPlain, kEquals, kEndsField, kQuestion, kAmpersand, kHash };
 constexpr size_t kByteValues = 256;
 // Each byte's role: fields end at a space, a tab, a quote, or a CR before the line's LF.
 constexpr std::array<ByteRole, kByteValues> MakeRoles() {
@@ -17,25 +21,27 @@ constexpr std::array<ByteRole, kByteValues> MakeRoles() {
     roles['?'] = kQuestion;
     roles['&'] = kAmpersand;
     roles['#'] = kHash;
+    roles['='] = kEquals;
     return roles;
 }
 constexpr std::array<ByteRole, kByteValues> kRoles = MakeRoles();
 ByteRole RoleOf(char c) { return kRoles[static_cast<unsigned char>(c)]; }
-bool EndsField(char c) { return RoleOf(c) == kEndsField; }
 
 bool IsNameByte(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-' || c == '.';
 }
 
-bool EndsName(char c) { return RoleOf(c) != kPlain; }
+bool EndsName(char c) { return RoleOf(c) > kEquals; }
 
 constexpr std::string_view kSchemeMark = "://";
 
-// A name of eight bytes or fewer as a number, zeros after its bytes.
+// A name of eight bytes or fewer as a number, zeros after its bytes. Shifted in byte by byte:
+// a copy of a length not known when compiling would call the library.
 uint64_t Packed(std::string_view name) {
     uint64_t packed = 0;
-    std::memcpy(&packed, name.data(), name.size());
+    for (size_t k = name.size(); k-- > 0;)
+        packed = packed << CHAR_BIT | static_cast<unsigned char>(name[k]);
     return packed;
 }
 
@@ -53,11 +59,7 @@ ParameterNames::ParameterNames(const std::vector<std::string>& names) {
     }
 }
 
-bool ParameterNames::Has(std::string_view name) const {
-    // Most text before an "=" is no wanted name, and most often neither as long as one nor
-    // starting as one does.
-    if (name.size() < kShortNames && (lengths_ >> name.size() & 1) == 0) return false;
-    if (!name.empty() && !firstBytes_.test(static_cast<unsigned char>(name[0]))) return false;
+bool ParameterNames::IsListed(std::string_view name) const {
     if (name.size() <= kPackedBytes) {
         const std::vector<uint64_t>& alike = shortNames_[name.size()];
         return std::find(alike.begin(), alike.end(), Packed(name)) != alike.end();
@@ -67,23 +69,33 @@ bool ParameterNames::Has(std::string_view name) const {
 
 namespace query_scan {
 
+bool EndsField(char c) { return RoleOf(c) == kEndsField; }
+
 const char* FieldStart(const char* line, const char* at) {
     while (at != line && !EndsField(at[-1])) --at;
     return at;
 }
 
-const char* FieldEnd(const char* at, const char* end) {
-    const StopBytes fieldEnds{{' ', '\t', '"', '\r'}};
-    const auto* stop = FindStop(reinterpret_cast<const unsigned char*>(at),
-                                reinterpret_cast<const unsigned char*>(end), fieldEnds);
-    return reinterpret_cast<const char*>(stop);
-}
-
-const char* NextMark(const char* from, const char* to) {
-    const StopBytes marks{{'?', '&', '#', '#'}};
-    const auto* stop = FindStop(reinterpret_cast<const unsigned char*>(from),
-                                reinterpret_cast<const unsigned char*>(to), marks);
-    return reinterpret_cast<const char*>(stop);
+const char* NextFieldByte(const char* from, const char* end) {
+#if defined(__SSE2__)
+    // The spans between these bytes are short: sixteen bytes compared at once, with no set-up.
+    constexpr std::ptrdiff_t kWidth = 16;
+    for (; end - from >= kWidth; from += kWidth) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('?')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('#')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('='))));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(ends, marks));
+        if (mask != 0) return from + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (from != end && RoleOf(*from) == kPlain) ++from;
+    return from;
 }
 
 const char* NameStart(const char* line, const char* equals) {
@@ -102,15 +114,6 @@ bool OpensWithParameter(const char* field, const char* end) {
 bool IsAbsolute(const char* from, const char* to) {
     return std::string_view(from, static_cast<size_t>(to - from)).find(kSchemeMark) !=
            std::string_view::npos;
-}
-
-bool SplitParameter(const char* begin, const char* end, QueryKind kind, QueryParameter* found) {
-    const auto* equals = static_cast<const char*>(std::memchr(begin, '=', end - begin));
-    if (equals == nullptr) return false;
-    found->name = std::string_view(begin, static_cast<size_t>(equals - begin));
-    found->value = std::string_view(equals + 1, static_cast<size_t>(end - equals - 1));
-    found->kind = kind;
-    return true;
 }
 
 }  // namespace query_scan

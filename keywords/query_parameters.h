@@ -24,13 +24,21 @@ class ParameterNames {
   public:
     explicit ParameterNames(const std::vector<std::string>& names);
 
-    bool Has(std::string_view name) const;
+    bool Has(std::string_view name) const {
+        // Most text before an "=" is no wanted name, and most often neither as long as one nor
+        // starting as one does: told at once, here.
+        if (name.size() < kShortNames && (lengths_ >> name.size() & 1) == 0) return false;
+        if (!name.empty() && !firstBytes_.test(static_cast<unsigned char>(name[0]))) return false;
+        return IsListed(name);
+    }
     // Whether the text between an "=" and the nearest "?", "&" or field end before it may be a
     // wanted name: it is the whole name unless the name holds a "?" (one after the query's).
     bool MayHave(std::string_view tail) const { return anyWithQuestion_ || Has(tail); }
 
   private:
     static constexpr size_t kShortNames = 64;
+
+    bool IsListed(std::string_view name) const;
 
     static constexpr size_t kPackedBytes = sizeof(uint64_t);
     static constexpr size_t kByteValues = 256;
@@ -48,10 +56,11 @@ namespace query_scan {
 
 // Where the field that holds `at` starts, in the line that starts at `line`.
 const char* FieldStart(const char* line, const char* at);
-// Where the field that holds `at` ends, in a line that ends at `end`.
-const char* FieldEnd(const char* at, const char* end);
-// The first "?", "&" or "#" in [from, to), or `to`.
-const char* NextMark(const char* from, const char* to);
+// The first byte of [from, end) that a field's parameters turn on: "?", "&", "#", "=", or one
+// that ends the field (space, tab, quote, CR); or `end`.
+const char* NextFieldByte(const char* from, const char* end);
+// Whether the byte ends a field.
+bool EndsField(char c);
 // Where the name before the "=" at `equals` starts, as far as the nearest "?", "&" or "#".
 const char* NameStart(const char* line, const char* equals);
 // True when the field at `field` opens with a parameter: its text up to the first "=" is only
@@ -59,8 +68,6 @@ const char* NameStart(const char* line, const char* equals);
 bool OpensWithParameter(const char* field, const char* end);
 // True when "://" stands in [from, to): the query there belongs to an absolute URL.
 bool IsAbsolute(const char* from, const char* to);
-// Splits the parameter [begin, end) at its first "="; false when it has none.
-bool SplitParameter(const char* begin, const char* end, QueryKind kind, QueryParameter* found);
 
 }  // namespace query_scan
 
@@ -76,32 +83,40 @@ const char* ForEachParameterOfField(const char* field, const char* end, bool may
     bool inQuery = mayOpenWithParameter && query_scan::OpensWithParameter(field, end);
     QueryKind kind = QueryKind::kRequest;
     const char* parameter = inQuery ? field : nullptr;  // the parameter under way
+    const char* equals = nullptr;                       // its first "="
     auto close = [&](const char* at) {
-        QueryParameter p;
-        if (parameter != nullptr && query_scan::SplitParameter(parameter, at, kind, &p)) found(p);
+        if (equals != nullptr)
+            found(QueryParameter{
+                std::string_view(parameter, static_cast<size_t>(equals - parameter)),
+                std::string_view(equals + 1, static_cast<size_t>(at - equals - 1)), kind});
         parameter = nullptr;
+        equals = nullptr;
     };
-    const char* const fieldEnd = query_scan::FieldEnd(field, end);
-    for (const char* p = field;; ++p) {
-        // Most of a field is plain bytes: a search passes them to the next that decides.
-        p = query_scan::NextMark(p, fieldEnd);
-        if (p == fieldEnd) break;
-        if (*p == '?' && !questionSeen) {
+    const char* p = field;
+    // One search from each byte that decides to the next passes the plain bytes between them.
+    for (;; ++p) {
+        p = query_scan::NextFieldByte(p, end);
+        if (p == end || query_scan::EndsField(*p)) break;
+        if (*p == '=') {
+            if (parameter != nullptr && equals == nullptr) equals = p;
+        } else if (*p == '?') {
+            if (questionSeen) continue;
             questionSeen = true;
             close(p);
             inQuery = true;
             kind = query_scan::IsAbsolute(field, p) ? QueryKind::kReferrer : QueryKind::kRequest;
             parameter = p + 1;
-        } else if (*p == '&' && inQuery) {
+        } else if (*p == '&') {
+            if (!inQuery) continue;
             close(p);
             parameter = p + 1;
-        } else if (*p == '#') {
+        } else {  // "#"
             close(p);
             inQuery = false;
         }
     }
-    close(fieldEnd);
-    return fieldEnd;
+    close(p);
+    return p;
 }
 
 // Calls found(const QueryParameter&) for each parameter of the line [line, end), which holds no
