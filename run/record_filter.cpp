@@ -32,9 +32,9 @@ const Marker kPageRequestMarkers[] = {
 
 const Marker kDroppedRequestMarkers[] = {
     // Logs hold many backslashes ("\x" escapes) and upper-case letters in user agents; an
-    // upper-case R is rarest there, then U.
+    // upper-case R is rarest there, then L (U stands in every "UTF-8" of a query).
     {"SEARCH /\\x", 3},
-    {"GET /NULL.", 6},
+    {"GET /NULL.", 7},
 };
 
 template <size_t N>
@@ -43,7 +43,7 @@ constexpr FilterMarkers MarkersOf(const Marker (&markers)[N], StopBytes anchors)
 }
 
 const FilterMarkers kPageRequests = MarkersOf(kPageRequestMarkers, {{'v', 'H', 'H', 'H'}});
-const FilterMarkers kDroppedRequests = MarkersOf(kDroppedRequestMarkers, {{'R', 'U', 'R', 'U'}});
+const FilterMarkers kDroppedRequests = MarkersOf(kDroppedRequestMarkers, {{'R', 'L', 'R', 'L'}});
 
 const FilterMarkers& MarkersFor(RecordFilter filter) {
     return filter == RecordFilter::kPagesOnly ? kPageRequests : kDroppedRequests;
@@ -61,7 +61,9 @@ const char* FindMarker(const char* from, const char* end, const FilterMarkers& s
             if (marker.text[marker.anchor] != static_cast<char>(*at) || offset < marker.anchor)
                 continue;
             const char* const start = from + (offset - marker.anchor);
+            // The first byte rules out most rare bytes found without the cost of a call.
             if (static_cast<size_t>(end - start) >= marker.text.size() &&
+                *start == marker.text[0] &&
                 std::memcmp(start, marker.text.data(), marker.text.size()) == 0)
                 return start;
         }
