@@ -5,17 +5,10 @@
 # Usage: marovane_details_in_tmux.sh MAROVANE
 set -eu
 marovane=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d /tmp/marovane-details-XXXXXX)
 sessions=0
-socket="marovane-details-$$-0"
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-mkdir -p "$work/config"
-
 . "$(dirname "$0")/tmux_helpers.sh"
+tmux_scratch details
+
 cursor() { tmux -L "$socket" display-message -p -t t '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
 # Waits until the cursor's state (shown or not, column, row) starts with one of the arguments.
 wait_cursor() {

@@ -6,16 +6,9 @@
 # Usage: marovane_mouse_in_tmux.sh MAROVANE
 set -eu
 marovane=$1
-work=$(mktemp -d /tmp/marovane-mouse-XXXXXX)
-socket="marovane-mouse-$$"
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-mkdir -p "$work/config"
-
 . "$(dirname "$0")/tmux_helpers.sh"
+tmux_scratch mouse
+
 # An SGR mouse report at 1-based column $1, row $2: M pressed (or dragged), m released; $4 the
 # button code, 0 for the left button and 32 for a drag with it held.
 mouse() { printf '\033[<%d;%d;%d%s' "${4:-0}" "$1" "$2" "$3"; }

@@ -4,17 +4,11 @@
 # Usage: marovane_pause_in_tmux.sh MAROVANE
 set -eu
 marovane=$1
-work=$(mktemp -d /tmp/marovane-pause-XXXXXX)
-socket="marovane-pause-$$"
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-mkdir -p "$work/logs" "$work/config"
+. "$(dirname "$0")/tmux_helpers.sh"
+tmux_scratch pause
+mkdir -p "$work/logs"
 printf 'GET /a.html HTTP/1.1\nGET /b.html HTTP/1.1\n' > "$work/logs/test_log"
 
-. "$(dirname "$0")/tmux_helpers.sh"
 # An SGR mouse report of the left button at 1-based column $1, row $2: M pressed, m released.
 mouse() { printf '\033[<0;%d;%d%s' "$1" "$2" "$3"; }
 

@@ -6,17 +6,10 @@
 # Usage: marovane_screen_in_tmux.sh MAROVANE
 set -eu
 marovane=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d /tmp/marovane-screen-XXXXXX)
 sessions=0
-socket="marovane-screen-$$-0"
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-mkdir -p "$work/config"
-
 . "$(dirname "$0")/tmux_helpers.sh"
+tmux_scratch screen
+
 # Starts a shell command in a new session of the given size, on a server of its own.
 start() {
     tmux -L "$socket" kill-server 2>/dev/null || true

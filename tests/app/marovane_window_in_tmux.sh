@@ -5,19 +5,13 @@
 # Usage: marovane_window_in_tmux.sh MAROVANE
 set -eu
 marovane=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d /tmp/marovane-window-XXXXXX)
 sessions=0
-socket="marovane-window-$$-0"
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-mkdir -p "$work/logs" "$work/config"
+. "$(dirname "$0")/tmux_helpers.sh"
+tmux_scratch window
+mkdir -p "$work/logs"
 echo 'GET / HTTP/1.0' > "$work/logs/first.log"
 echo 'GET / HTTP/1.0' > "$work/logs/second.log"
 
-. "$(dirname "$0")/tmux_helpers.sh"
 # Starts a shell command in a new session of the given size, on a server of its own (one
 # just told to quit may still hold its socket); the old one goes.
 start() {
