@@ -413,8 +413,6 @@ bool CountKeywordsOf(const std::string& argument, const ConvOptions& options, un
     return false;
 }
 
-// --keywords: reads every log for the search words in its queries and prints one report of
-// them on standard output, a table on a terminal and "count<TAB>phrase" lines elsewhere.
 // Blocks the allocator would otherwise map for each large request and unmap when freed, and
 // what it would hand back at the top of the heap, below these it keeps.
 constexpr int kLargestMappedBlock = 32 << 20;  // the allocator's own upper bound
@@ -428,6 +426,8 @@ void KeepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
 }
 
+// --keywords: reads every log for the search words in its queries and prints one report of
+// them on standard output, a table on a terminal and "count<TAB>phrase" lines elsewhere.
 int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned jobs,
                    ClosedStreams closed) {
     if (closed.output) {
