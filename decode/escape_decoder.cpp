@@ -1,5 +1,7 @@
 #include "decode/escape_decoder.h"
 
+#include <type_traits>
+
 #include "decode/double_escapes.h"
 #include "decode/escape.h"
 #include "decode/euc_reader.h"
@@ -28,7 +30,9 @@ ReaderResult ReadTwoByteLeadRun(Writer writer, const unsigned char* p, const uns
 }
 
 // A run of escapes whose first names the byte `lead` (-1 for none), through the readers in
-// their fixed order: UTF-8 for a lead E0 and up, then EUC-JP, then Shift_JIS.
+// their fixed order: UTF-8 for a lead E0 and up, then EUC-JP, then Shift_JIS. The decoder
+// compiled for an encoding reads UTF-8 decoded ahead; its twin, which writes through the
+// encoding's pointers, escape by escape, so that the fuzzer holds each way to the other.
 template <class Writer>
 [[gnu::always_inline]] inline ReaderResult ReadEscapeRun(Writer writer, int lead,
                                                          const unsigned char* p,
@@ -37,8 +41,10 @@ template <class Writer>
                                                          DecodeContext* context) {
     if (lead < 0x80) return {0, 0};  // no reader takes an ASCII byte first
     if (ProbeUtf8Run(p, end)) {
-        if (const ReaderResult utf8 = ReadUtf8RunAs(writer, p, end, out, context); Accepted(utf8))
-            return utf8;
+        const ReaderResult utf8 = std::is_same_v<Writer, AnyWriter>
+                                      ? ReadUtf8RunAs(writer, p, end, out, context)
+                                      : ReadUtf8RunAheadAs(writer, p, end, out, context);
+        if (Accepted(utf8)) return utf8;
     }
     if (IsTwoByteUtf8Lead(lead)) return ReadTwoByteLeadRun(writer, p, end, out, context);
     if (const ReaderResult euc = ReadEucRunAs(writer, p, end, out, context); Accepted(euc))
