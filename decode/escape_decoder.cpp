@@ -81,6 +81,14 @@ template <class Writer>
                                                                DecodeContext* context) {
     if (context->readDoubledEscapes && RunHoldsDoubledEscape(p, end, context->readUEscapes))
         return {EscapeOutcome::kDoubled, {0, 0}};
+    // Reserved escapes name ASCII characters and "%u" names no byte: an escape of a byte 80-FF,
+    // the readers' only input, is neither.
+    if (const int lead = EscapeByte(p, end); lead >= kFirstRawByte) {
+        if (const ReaderResult run = ReadEscapeRun(writer, lead, p, end, out, context);
+            Accepted(run))
+            return Decoded(run);
+        return KeepAsWritten(p, 1, out);
+    }
     if (end - p >= kEscapeBytes && IsReservedEscape(p[1], p[2])) {
         out[0] = static_cast<unsigned char>(EscapeByte(p, end));
         return Decoded({kEscapeBytes, 1});
@@ -88,10 +96,6 @@ template <class Writer>
     if (context->readUEscapes && ProbeUEscapeRun(p, end)) {
         if (const ReaderResult u = ReadUEscapeRunAs(writer, p, end, out, context); Accepted(u))
             return Decoded(u);
-    } else if (const ReaderResult run =
-                   ReadEscapeRun(writer, EscapeByte(p, end), p, end, out, context);
-               Accepted(run)) {
-        return Decoded(run);
     }
     return KeepAsWritten(p, 1, out);
 }
