@@ -56,15 +56,16 @@ template <UnicodeLookup lookUp>
     return lookUp(table, high, low, out, produced);
 }
 
-// The few code points that may have a twin: looked up as they are, then through the twin.
-// Kept out of line so that the common path below is a plain lookup.
+// The few code points that may have a twin: looked up as they are, then through the twin;
+// written at `at`, and the bytes written returned. Kept out of line so that the common path
+// below is a plain lookup, and given no count of the caller's, which stays in a register.
 template <UnicodeLookup lookUp>
-[[gnu::noinline]] bool LookUpOrTwin(const CodeTable& table, unsigned codePoint, unsigned char* out,
-                                    int* produced) {
-    if (LookUp<lookUp>(table, codePoint, out, produced)) return true;
+[[gnu::noinline]] int LookUpOrTwin(const CodeTable& table, unsigned codePoint, unsigned char* at) {
+    int written = 0;
+    if (LookUp<lookUp>(table, codePoint, at, &written)) return written;
     for (const JisTwin& twin : kJisTwins)
-        if (twin.from == codePoint) return LookUp<lookUp>(table, twin.to, out, produced);
-    return false;
+        if (twin.from == codePoint) LookUp<lookUp>(table, twin.to, at, &written);
+    return written;
 }
 
 // A code point through one of the table's Unicode lookups, or through its JIS twin. Inline in
@@ -73,7 +74,11 @@ template <UnicodeLookup lookUp>
 [[gnu::always_inline]] inline bool LookUpWithTwin(const CodeTable& table, unsigned codePoint,
                                                   unsigned char* out, int* produced) {
     if (codePoint > kLastTableCodePoint) return false;
-    if (MayHaveTwin(codePoint)) return LookUpOrTwin<lookUp>(table, codePoint, out, produced);
+    if (MayHaveTwin(codePoint)) {
+        const int written = LookUpOrTwin<lookUp>(table, codePoint, out + *produced);
+        *produced += written;
+        return written > 0;
+    }
     return LookUp<lookUp>(table, codePoint, out, produced);
 }
 
