@@ -32,6 +32,7 @@ constexpr int kEscapesPerLane = 5;
 constexpr int kLaneBytes = 16;
 constexpr int kLaneEscapeBytes = kEscapesPerLane * kEscapeBytes;
 constexpr unsigned kLaneMask = (1U << kLaneEscapeBytes) - 1;
+constexpr int kSecondDigit = 2;  // where an escape's byte is found once its digits are read
 
 // Escapes whose three bytes are all right, from the first byte's, given a bit for each byte
 // that is right where it stands.
@@ -69,7 +70,8 @@ constexpr VectorBytes Picks() {
     VectorBytes v = Splat(static_cast<char>(0x80));  // a shuffle index with its top bit: zero
     for (int k = 0; k < static_cast<int>(v.size()); ++k) {
         const int inLane = k % kLaneBytes;
-        if (inLane < kEscapesPerLane) v[static_cast<size_t>(k)] = static_cast<char>(inLane * 3 + 2);
+        if (inLane < kEscapesPerLane)
+            v[static_cast<size_t>(k)] = static_cast<char>(inLane * kEscapeBytes + kSecondDigit);
     }
     return v;
 }
@@ -122,7 +124,8 @@ int DecodeSse2(const unsigned char* p, const unsigned char* end, unsigned char* 
         const Lane lane = ReadLane(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
         alignas(16) unsigned char values[kLaneBytes];
         _mm_store_si128(reinterpret_cast<__m128i*>(values), lane.values);
-        for (int k = 0; k < kEscapesPerLane; ++k) bytes[count + k] = values[k * kEscapeBytes + 2];
+        for (int k = 0; k < kEscapesPerLane; ++k)
+            bytes[count + k] = values[k * kEscapeBytes + kSecondDigit];
         const int whole = WholeEscapes(static_cast<unsigned>(_mm_movemask_epi8(lane.right)));
         count += whole;
         if (whole < kEscapesPerLane) return count;
