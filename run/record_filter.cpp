@@ -50,9 +50,10 @@ const FilterMarkers& MarkersFor(RecordFilter filter) {
     return filter == RecordFilter::kPagesOnly ? kPageRequests : kDroppedRequests;
 }
 
-// Where a marker with its rare byte at `at` stands whole in [from, end), or nullptr.
-const char* MarkerAround(const char* from, const char* at, const char* end,
-                         const FilterMarkers& set) {
+// Where a marker with its rare byte at `at` stands whole in [from, end), or nullptr. Inlined:
+// the call would cost more than the rare byte's check.
+[[gnu::always_inline]] inline const char* MarkerAround(const char* from, const char* at,
+                                                       const char* end, const FilterMarkers& set) {
     for (size_t k = 0; k < set.count; ++k) {
         const Marker& marker = set.markers[k];
         if (marker.text[marker.anchor] != *at ||
