@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
     ByteBuffer& text = chunk->in;
@@ -22,6 +23,8 @@ ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
 }
 
 ChunkReader::Step ChunkReader::Next(Chunk* chunk, RecordFilter filter) {
+    // The spots of a long line are not held on to either.
+    if (spots_.at.capacity() * sizeof(size_t) > chunkBytes_) spots_.at = std::vector<size_t>();
     spotting_ = WatchBytes(FilterAnchors(filter), &spots_);
     const Step step = Next(chunk);
     const bool spotted = spotting_ && !spots_.lost;

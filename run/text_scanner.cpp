@@ -13,12 +13,32 @@ bool MayBeHeld(unsigned char c) { return c == kCr || c == kEndOfText; }
 
 constexpr StopBytes kCrOrNul = {{kCr, 0, kCr, 0}};
 
-void AddSpot(const unsigned char* at, TextSpots* spots) {
+// A text crowded with the watched bytes would take more memory for their spots than the
+// search they save is worth: beyond one for every kBytesPerSpot bytes (and a few), they are lost.
+constexpr size_t kBytesPerSpot = 16;
+constexpr size_t kSpotsAnyway = 64;
+
+// Makes room for more spots, as the vector would, unless they are too many or memory runs out.
+[[gnu::noinline]] bool MakeRoomForSpots(size_t offset, TextSpots* spots) {
+    std::vector<size_t>& all = spots->at;
+    if (spots->lost || all.size() >= offset / kBytesPerSpot + kSpotsAnyway) {
+        spots->lost = true;
+        return false;
+    }
     try {
-        spots->at.push_back(static_cast<size_t>(at - spots->origin));
+        all.reserve(2 * all.size() + kSpotsAnyway);
     } catch (const std::bad_alloc&) {
         spots->lost = true;
+        return false;
     }
+    return true;
+}
+
+[[gnu::always_inline]] inline void AddSpot(const unsigned char* at, TextSpots* spots) {
+    const auto offset = static_cast<size_t>(at - spots->origin);
+    std::vector<size_t>& all = spots->at;
+    if (all.size() == all.capacity() && !MakeRoomForSpots(offset, spots)) return;
+    all.push_back(offset);
 }
 
 // Copies in[0, n) to out without NULs and without each CR whose next byte is an LF. The byte

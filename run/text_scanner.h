@@ -12,7 +12,7 @@ struct TextSpots {
     StopBytes stops;                        // CR, NUL and the chosen bytes
     const unsigned char* origin = nullptr;  // the spots are offsets from here
     std::vector<size_t> at;                 // in the order of the text
-    bool lost = false;                      // memory for one of them ran out
+    bool lost = false;  // some were not kept: too many of them, or no memory for them
 };
 
 // Makes the spots look for `bytes`, anew. False when they and CR and NUL are more than one

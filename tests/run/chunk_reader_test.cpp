@@ -138,9 +138,30 @@ TEST(ChunkReader, CutsTheTextIntoWholeLines) {
     }
 }
 
+// Reads the log, cut into two reads at `cut`, with the filter's marks, and checks each chunk's
+// marks against a search of its text. Returns how many marks it found.
+size_t CheckMarksAsRead(const std::string& log, size_t cut, RecordFilter filter, int fd) {
+    const std::string where = testing::PrintToString(log.substr(0, 12)) + " cut " +
+                              std::to_string(cut) + " filter " +
+                              std::to_string(static_cast<int>(filter));
+    PiecesSource source(fd, {log.substr(0, cut), log.substr(cut)});
+    ChunkReader reader(source, kSmallChunk);
+    Chunk chunk;
+    size_t found = 0;
+    while (reader.Next(&chunk, filter) == ChunkReader::Step::kChunk) {
+        const auto* const bytes = reinterpret_cast<const char*>(chunk.in.Data());
+        FilterMarks expected;
+        EXPECT_TRUE(FindFilterMarks(bytes, chunk.in.Length(), filter, &expected));
+        EXPECT_TRUE(chunk.marked) << where;
+        EXPECT_EQ(chunk.marks, expected) << where;
+        found += chunk.marks.size();
+    }
+    return found;
+}
+
 // The marks found while the text is read must be those a search of the chunk's text finds,
-// wherever a read or a chunk cuts a marker (a part carried to the next chunk too), and with
-// NULs and CR LFs dropped from between its bytes.
+// wherever a read or a chunk cuts a marker (a part carried to the next chunk too), with NULs
+// and CR LFs dropped from between its bytes, and when the rare bytes crowd.
 TEST(ChunkReader, FindsTheFilterMarksOfEachChunkAsItReadsIt) {
     using namespace std::string_literals;
     const std::string lines =
@@ -152,6 +173,8 @@ TEST(ChunkReader, FindsTheFilterMarksOfEachChunkAsItReadsIt) {
         "GET /favicon.ico GET /NULL.\n"
         "no marker at all, a line long enough to fill most of a chunk by itself\n"
         "last GET /NULL."s;
+    const std::string crowded =
+        std::string(150, 'L') + "GET /NULL." + std::string(150, 'H') + "/ HTTP/\n" + lines;
     const struct {
         RecordFilter filter;
         size_t markers;
@@ -161,24 +184,11 @@ TEST(ChunkReader, FindsTheFilterMarksOfEachChunkAsItReadsIt) {
         // The padding moves the chunks' ends across the lines; the cut, the reads' ends.
         for (size_t pad = 0; pad < kSmallChunk; ++pad) {
             const std::string log = std::string(pad, '.') + lines;
-            for (size_t cut = 1; cut < log.size(); ++cut) {
-                const std::string where =
-                    "pad " + std::to_string(pad) + " cut " + std::to_string(cut);
-                PiecesSource source(fd, {log.substr(0, cut), log.substr(cut)});
-                ChunkReader reader(source, kSmallChunk);
-                Chunk chunk;
-                size_t found = 0;
-                while (reader.Next(&chunk, filter) == ChunkReader::Step::kChunk) {
-                    const auto* const bytes = reinterpret_cast<const char*>(chunk.in.Data());
-                    FilterMarks expected;
-                    ASSERT_TRUE(FindFilterMarks(bytes, chunk.in.Length(), filter, &expected));
-                    EXPECT_TRUE(chunk.marked) << where;
-                    ASSERT_EQ(chunk.marks, expected) << where;
-                    found += chunk.marks.size();
-                }
-                ASSERT_EQ(found, markers) << where;
-            }
+            for (size_t cut = 1; cut < log.size(); ++cut)
+                ASSERT_EQ(CheckMarksAsRead(log, cut, filter, fd), markers);
         }
+        for (size_t cut = 1; cut < crowded.size(); ++cut)
+            ASSERT_EQ(CheckMarksAsRead(crowded, cut, filter, fd), markers + 1);
     }
     close(fd);
 }
