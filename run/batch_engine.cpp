@@ -290,12 +290,9 @@ class ChunkReadAhead {
             if (stopping_) return;
             Ahead& next = ahead_[(head_ + count_) % kAhead];
             lock.unlock();
-            next.step = reader_.Next(&next.chunk);
-            next.bytesRead = reader_.BytesRead();
             // Without memory for the marks, the converting thread searches for them.
-            next.chunk.marked = next.step == ChunkReader::Step::kChunk &&
-                                FindFilterMarks(reinterpret_cast<const char*>(next.chunk.in.Data()),
-                                                next.chunk.in.Length(), filter_, &next.chunk.marks);
+            next.step = reader_.Next(&next.chunk, filter_);
+            next.bytesRead = reader_.BytesRead();
             lock.lock();
             ended = next.step == ChunkReader::Step::kEnd || next.step == ChunkReader::Step::kFailed;
             stalled_ = next.step == ChunkReader::Step::kNoMemory;
