@@ -321,7 +321,7 @@ class ChunkReadAhead {
 class BatchPipeline {
   public:
     BatchPipeline(LogSource& source, size_t chunkBytes, RecordFilter filter, int outFd,
-                  const BatchProgress& progress, unsigned slots)
+                  const BatchProgress& progress, unsigned slots, unsigned convertingAtOnce)
         : source_(source),
           reader_(source, chunkBytes),
           chunkBytes_(chunkBytes),
@@ -329,6 +329,7 @@ class BatchPipeline {
           outFd_(outFd),
           progress_(progress),
           slots_(slots),
+          convertingAtOnce_(convertingAtOnce),
           circulating_(slots) {
         // One chunk's buffers are had before any thread takes memory for its stack: with them,
         // the run can go on with one job when memory runs short.
@@ -375,6 +376,9 @@ class BatchPipeline {
                 convert(slot);
                 underWay_.push_back(slot);
                 draining = slot->chunk.inputPaused;
+                // A chunk converted on this thread goes to the writer before the next is read,
+                // so that the writer is not left idle while this thread converts.
+                if (underWay_.size() >= convertingAtOnce_) break;
             }
             if (underWay_.empty()) {
                 if (!draining || !reading || writer.Failed()) break;
@@ -494,6 +498,7 @@ class BatchPipeline {
     int outFd_;
     const BatchProgress& progress_;
     std::vector<Slot> slots_;
+    unsigned convertingAtOnce_;   // chunks under way before the oldest is waited for
     std::deque<Slot*> free_;      // slots to read the next chunks into
     std::deque<Slot*> underWay_;  // chunks read and handed to `convert`, in the log's order
     unsigned circulating_;        // slots not given up
@@ -506,12 +511,12 @@ BatchOutcome RunChunks(LogSource& source, int outFd, RecordFilter filter, const 
     const unsigned jobs = shape.jobs;
     if (jobs <= 1) {
         BatchPipeline pipeline(source, shape.chunkBytes, filter, outFd, progress,
-                               1 + kChunksForTheWriter);
+                               1 + kChunksForTheWriter, 1);
         return pipeline.Run([&work](Slot* slot) { slot->converted = work(&slot->chunk); },
                             [](Slot*) {});
     }
-    BatchPipeline pipeline(source, shape.chunkBytes, filter, outFd, progress,
-                           jobs * kChunksPerJob + kChunksForTheWriter);
+    const unsigned slots = jobs * kChunksPerJob + kChunksForTheWriter;
+    BatchPipeline pipeline(source, shape.chunkBytes, filter, outFd, progress, slots, slots);
     ChunkWorkers workers(work, jobs - 1);  // and this thread
     return pipeline.Run([&workers](Slot* slot) { workers.Convert(slot); },
                         [&workers](Slot* slot) { workers.WaitFor(slot); });
