@@ -15,21 +15,22 @@
 
 namespace {
 
-bool IsFromWanted(QueryKind kind, KeywordSource from) {
+QueryKinds KindsFrom(KeywordSource from) {
     switch (from) {
         case KeywordSource::kRequests:
-            return kind == QueryKind::kRequest;
+            return {true, false};
         case KeywordSource::kReferrers:
-            return kind == QueryKind::kReferrer;
+            return {false, true};
         case KeywordSource::kAll:
             break;
     }
-    return true;
+    return {};
 }
 
 void CollectValues(const char* text, size_t length, RecordFilter filter, const FilterMarks& marks,
                    const KeywordSettings& settings, RawValues* values, int64_t* records) {
     const ParameterNames names(settings.names);
+    const QueryKinds wanted = KindsFrom(settings.from);
     BufferRecordFilter passes(text, marks, filter);
     const auto* const end = reinterpret_cast<const unsigned char*>(text) + length;
     // A line without "=" holds no parameter: one search for its LF or an "=" passes it.
@@ -47,9 +48,9 @@ void CollectValues(const char* text, size_t length, RecordFilter filter, const F
         const auto* chars = reinterpret_cast<const char*>(line);
         if (stop != end && passes.Passes(chars, static_cast<size_t>(next - line)))
             ForEachNamedParameter(chars, reinterpret_cast<const char*>(stop),
-                                  reinterpret_cast<const char*>(lineEnd), names,
+                                  reinterpret_cast<const char*>(lineEnd), names, wanted,
                                   [&](const QueryParameter& parameter) {
-                                      if (IsFromWanted(parameter.kind, settings.from))
+                                      if (wanted.Has(parameter.kind))
                                           values->push_back(parameter.value);
                                   });
         line = next;
