@@ -6,7 +6,13 @@ BatchOutcome CountKeywordsInLog(LogSource& source, RecordFilter filter, const Ba
         chunk->out.Clear();
         chunk->records = 0;
         return tally->CountText(reinterpret_cast<const char*>(chunk->in.Data()), chunk->in.Length(),
-                                filter, chunk->marked ? &chunk->marks : nullptr, &chunk->records);
+                                filter, chunk->marked ? &chunk->marks : nullptr, &chunk->records,
+                                chunk->noted ? &chunk->notes : nullptr);
     };
-    return VisitChunks(source, filter, shape, count, progress);
+    // The thread that reads ahead has time to spare: it finds the lines with parameters.
+    const ChunkWork findLines = [](Chunk* chunk) {
+        return FindParameterLines(reinterpret_cast<const char*>(chunk->in.Data()),
+                                  chunk->in.Length(), &chunk->notes);
+    };
+    return VisitChunks(source, filter, shape, count, progress, findLines);
 }

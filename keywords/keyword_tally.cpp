@@ -9,7 +9,6 @@
 #include <system_error>
 #include <thread>
 
-#include "decode/stop_search.h"
 #include "keywords/phrase_normaliser.h"
 #include "keywords/query_parameters.h"
 
@@ -27,33 +26,27 @@ QueryKinds KindsFrom(KeywordSource from) {
     return {};
 }
 
+// The wanted parameters' values of the text's parameter lines that the filter passes.
 void CollectValues(const char* text, size_t length, RecordFilter filter, const FilterMarks& marks,
-                   const KeywordSettings& settings, RawValues* values, int64_t* records) {
+                   const ParameterLines& lines, const KeywordSettings& settings,
+                   RawValues* values) {
     const ParameterNames names(settings.names);
     const QueryKinds wanted = KindsFrom(settings.from);
     BufferRecordFilter passes(text, marks, filter);
-    const auto* const end = reinterpret_cast<const unsigned char*>(text) + length;
-    // A line without "=" holds no parameter: one search for its LF or an "=" passes it.
-    const StopBytes lineEndOrEquals{{'\n', '=', '\n', '\n'}};
-    for (const auto* line = reinterpret_cast<const unsigned char*>(text); line != end; ++*records) {
-        const unsigned char* stop = FindStop(line, end, lineEndOrEquals);
-        if (stop != end && *stop == '\n') {
-            line = stop + 1;
-            continue;
-        }
-        const auto* lf = static_cast<const unsigned char*>(
-            std::memchr(stop, '\n', static_cast<size_t>(end - stop)));
-        const unsigned char* const lineEnd = lf != nullptr ? lf : end;
-        const unsigned char* const next = lf != nullptr ? lf + 1 : end;
-        const auto* chars = reinterpret_cast<const char*>(line);
-        if (stop != end && passes.Passes(chars, static_cast<size_t>(next - line)))
-            ForEachNamedParameter(chars, reinterpret_cast<const char*>(stop),
-                                  reinterpret_cast<const char*>(lineEnd), names, wanted,
+    const char* const end = text + length;
+    for (size_t k = 0; k + 1 < lines.size(); k += 2) {
+        const char* const line = text + lines[k];
+        const char* const equals = text + lines[k + 1];
+        const auto* lf =
+            static_cast<const char*>(std::memchr(equals, '\n', static_cast<size_t>(end - equals)));
+        const char* const lineEnd = lf != nullptr ? lf : end;
+        const char* const next = lf != nullptr ? lf + 1 : end;
+        if (passes.Passes(line, static_cast<size_t>(next - line)))
+            ForEachNamedParameter(line, equals, lineEnd, names, wanted,
                                   [&](const QueryParameter& parameter) {
                                       if (wanted.Has(parameter.kind))
                                           values->push_back(parameter.value);
                                   });
-        line = next;
     }
 }
 
@@ -87,15 +80,21 @@ constexpr size_t kRankedBytes = 2 * sizeof(uint64_t);
 }  // namespace
 
 bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
-                         const FilterMarks* marks, const KeywordSettings& settings,
-                         RawValues* values, int64_t* records) {
+                         const FilterMarks* marks, const ParameterLines* lines,
+                         const KeywordSettings& settings, RawValues* values, int64_t* records) {
     try {
-        FilterMarks found;
+        FilterMarks foundMarks;
         if (marks == nullptr) {
-            if (!FindFilterMarks(text, length, filter, &found)) return false;
-            marks = &found;
+            if (!FindFilterMarks(text, length, filter, &foundMarks)) return false;
+            marks = &foundMarks;
         }
-        CollectValues(text, length, filter, *marks, settings, values, records);
+        ParameterLines foundLines;
+        if (lines == nullptr) {
+            if (!FindParameterLines(text, length, &foundLines)) return false;
+            lines = &foundLines;
+        }
+        CollectValues(text, length, filter, *marks, *lines, settings, values);
+        *records += static_cast<int64_t>(lines->back());
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -103,13 +102,18 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
 }
 
 bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filter,
-                             const FilterMarks* marks, int64_t* records) {
+                             const FilterMarks* marks, int64_t* records,
+                             const ParameterLines* lines) {
     Counter* counter = Borrow();
     if (counter == nullptr) return false;
     counter->found.clear();
     const int64_t before = *records;
-    bool counted =
-        FindRawValuesInText(text, length, filter, marks, settings_, &counter->found, records);
+    // Found into the counter's own buffer: it is not allocated again for each text.
+    bool counted = lines != nullptr || FindParameterLines(text, length, &counter->lines);
+    if (counted)
+        counted = FindRawValuesInText(text, length, filter, marks,
+                                      lines != nullptr ? lines : &counter->lines, settings_,
+                                      &counter->found, records);
     try {
         if (counted) {
             size_t bytes = 0;

@@ -11,18 +11,19 @@
 #include "decode/code_table.h"
 #include "keywords/counted_strings.h"
 #include "keywords/keyword_settings.h"
+#include "keywords/parameter_lines.h"
 #include "run/record_filter.h"
 
 // The raw (still escaped) values of the wanted parameters of a text, in their order, pointing
 // into the text.
 using RawValues = std::vector<std::string_view>;
 
-// Finds the wanted parameters in a text of whole lines (only the last may lack its LF), in the
-// records the filter passes, and appends their raw values. `marks` are the text's filter marks,
-// or null to find them. Adds the lines read to *records. False when memory runs out.
+// Finds the wanted parameters in a text of whole lines, in the records the filter passes, and
+// appends their raw values. `marks` are the text's filter marks and `lines` its parameter
+// lines, or null to find them. Adds the lines read to *records. False when memory runs out.
 bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
-                         const FilterMarks* marks, const KeywordSettings& settings,
-                         RawValues* values, int64_t* records);
+                         const FilterMarks* marks, const ParameterLines* lines,
+                         const KeywordSettings& settings, RawValues* values, int64_t* records);
 
 // Counts of phrases (or words), with the parameters they were counted from.
 struct KeywordCounts {
@@ -43,7 +44,7 @@ class KeywordTally {
     // and adds the lines read to *records. All of the text's values are counted or, when memory
     // runs out (false), none of them.
     bool CountText(const char* text, size_t length, RecordFilter filter, const FilterMarks* marks,
-                   int64_t* records);
+                   int64_t* records, const ParameterLines* lines = nullptr);
     // The phrases (words) of every value counted, read on up to `threads` threads; the values
     // are let go, and the tally starts afresh. Throws std::bad_alloc when memory runs out.
     KeywordCounts Phrases(unsigned threads = 1);
@@ -52,7 +53,8 @@ class KeywordTally {
     // What one thread counts into, lent to it for a text at a time.
     struct Counter {
         CountedStrings values;
-        RawValues found;  // the text's values, before they are counted
+        RawValues found;       // the text's values, before they are counted
+        ParameterLines lines;  // the text's, when it came without them
     };
 
     Counter* Borrow();
