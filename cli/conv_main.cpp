@@ -457,9 +457,9 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
     KeywordReport report;
     try {
         // The logs are read: no reader thread is left, and the distinct values are read as
-        // phrases on every CPU, whatever -j asked of the reading.
-        report = MakeKeywordReport(tally.Phrases(std::max(jobs, OnlineCpus())), records,
-                                   settings.unit, top);
+        // phrases and ranked on every CPU, whatever -j asked of the reading.
+        const unsigned threads = std::max(jobs, OnlineCpus());
+        report = MakeKeywordReport(tally.Phrases(threads), records, settings.unit, top, threads);
     } catch (const std::bad_alloc&) {
         Complain(kProgram, std::strerror(ENOMEM));
         return kExitFailed;

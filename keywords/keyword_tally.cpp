@@ -77,6 +77,60 @@ uint64_t OrderedBytes(std::string_view phrase, size_t from) {
 // The bytes of a phrase that OrderedBytes gives as numbers for ranking.
 constexpr size_t kRankedBytes = 2 * sizeof(uint64_t);
 
+// A phrase and its count as they are ranked.
+struct RankedPhrase {
+    int64_t count;
+    uint64_t start[2];  // the first bytes, as numbers that order as they do
+    std::string_view phrase;
+};
+
+// Most ties of counts are told apart by their phrases' first bytes, compared at once. No
+// phrase holds a NUL, so equal first bytes of a short phrase make equal phrases.
+bool RanksBefore(const RankedPhrase& a, const RankedPhrase& b) {
+    if (a.count != b.count) return a.count > b.count;
+    if (a.start[0] != b.start[0]) return a.start[0] < b.start[0];
+    if (a.start[1] != b.start[1]) return a.start[1] < b.start[1];
+    if (a.phrase.size() <= kRankedBytes || b.phrase.size() <= kRankedBytes)
+        return a.phrase.size() < b.phrase.size();
+    // compares bytes as unsigned char
+    return a.phrase.substr(kRankedBytes) < b.phrase.substr(kRankedBytes);
+}
+
+// Puts the first `kept` of the phrases in order at their start.
+void RankFirst(std::vector<RankedPhrase>* ranked, size_t kept) {
+    if (kept >= ranked->size())
+        std::sort(ranked->begin(), ranked->end(), RanksBefore);
+    else
+        std::partial_sort(ranked->begin(), ranked->begin() + static_cast<std::ptrdiff_t>(kept),
+                          ranked->end(), RanksBefore);
+}
+
+// Fewer phrases are ranked on one thread: starting another would cost more than it saves.
+constexpr size_t kPhrasesForAThread = 4096;
+
+// The first `kept` of the phrases, in order: each half ranked on a thread of its own (this one
+// among them), then the two merged. On this thread alone when the system starts no other.
+std::vector<RankedPhrase> RankInTwo(std::vector<RankedPhrase> ranked, size_t kept) {
+    const auto half = static_cast<std::ptrdiff_t>(ranked.size() / 2);
+    std::vector<RankedPhrase> second(ranked.begin() + half, ranked.end());
+    ranked.resize(static_cast<size_t>(half));
+    const size_t keptOfFirst = std::min(kept, ranked.size());
+    const size_t keptOfSecond = std::min(kept, second.size());
+    std::thread helper;
+    try {
+        helper = std::thread([&] { RankFirst(&second, keptOfSecond); });
+    } catch (const std::system_error&) {
+        RankFirst(&second, keptOfSecond);
+    }
+    RankFirst(&ranked, keptOfFirst);
+    if (helper.joinable()) helper.join();
+    std::vector<RankedPhrase> merged(keptOfFirst + keptOfSecond);
+    std::merge(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keptOfFirst),
+               second.begin(), second.begin() + static_cast<std::ptrdiff_t>(keptOfSecond),
+               merged.begin(), RanksBefore);
+    return merged;
+}
+
 }  // namespace
 
 bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
@@ -213,39 +267,25 @@ std::vector<KeywordCounts> KeywordTally::ReadPhrases(const CountedStrings& value
     return partCounts;
 }
 
-std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top) {
+std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top, unsigned threads) {
     // Ranked as views into the counts: only the entries kept are copied.
-    struct Ranked {
-        int64_t count;
-        uint64_t start[2];  // the first bytes, as numbers that order as they do
-        std::string_view phrase;
-    };
-    std::vector<Ranked> ranked;
+    std::vector<RankedPhrase> ranked;
     ranked.reserve(counts.counts.Size());
     counts.counts.ForEach([&](std::string_view phrase, int64_t count) {
         ranked.push_back(
             {count, {OrderedBytes(phrase, 0), OrderedBytes(phrase, sizeof(uint64_t))}, phrase});
     });
-    // Most ties of counts are told apart by their phrases' first bytes, compared at once. No
-    // phrase holds a NUL, so equal first bytes of a short phrase make equal phrases.
-    const auto before = [](const Ranked& a, const Ranked& b) {
-        if (a.count != b.count) return a.count > b.count;
-        if (a.start[0] != b.start[0]) return a.start[0] < b.start[0];
-        if (a.start[1] != b.start[1]) return a.start[1] < b.start[1];
-        if (a.phrase.size() <= kRankedBytes || b.phrase.size() <= kRankedBytes)
-            return a.phrase.size() < b.phrase.size();
-        // compares bytes as unsigned char
-        return a.phrase.substr(kRankedBytes) < b.phrase.substr(kRankedBytes);
-    };
     const size_t kept = top == 0 ? ranked.size() : std::min(top, ranked.size());
-    if (kept == ranked.size())
-        std::sort(ranked.begin(), ranked.end(), before);
-    else
-        std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
-                          ranked.end(), before);
+    std::vector<RankedPhrase> first;
+    if (threads < 2 || ranked.size() < kPhrasesForAThread) {
+        RankFirst(&ranked, kept);
+        first.swap(ranked);
+    } else {
+        first = RankInTwo(std::move(ranked), kept);
+    }
     std::vector<KeywordEntry> entries;
     entries.reserve(kept);
     for (size_t k = 0; k < kept; ++k)
-        entries.push_back({std::string(ranked[k].phrase), ranked[k].count});
+        entries.push_back({std::string(first[k].phrase), first[k].count});
     return entries;
 }

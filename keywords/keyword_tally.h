@@ -75,5 +75,6 @@ struct KeywordEntry {
 };
 
 // The first `top` entries (all for 0) by count, most first; ties in the order of the phrases'
-// UTF-8 bytes.
-std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top);
+// UTF-8 bytes. Ranked on two threads when `threads` allows.
+std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top,
+                                       unsigned threads = 1);
