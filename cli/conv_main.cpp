@@ -423,10 +423,13 @@ constexpr int kKeptFreeBytes = 128 << 20;
 
 // The report's tables grow by doubling, each step a new block and the old one freed: kept, not
 // given back to the system, the freed memory serves the next steps instead of fresh pages that
-// each fault in (on a 100 MB log, 2,700 page faults instead of 4,200).
+// each fault in (on a 100 MB log, 2,700 page faults instead of 4,200). Every thread takes from
+// the one heap: the threads that read the phrases at the end reuse what the counting freed
+// rather than fault in heaps of their own, and they allocate too seldom to wait for it.
 void KeepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, kLargestMappedBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 // --keywords: reads every log for the search words in its queries and prints one report of
