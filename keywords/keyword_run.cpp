@@ -6,10 +6,10 @@ BatchOutcome CountKeywordsInLog(LogSource& source, RecordFilter filter, const Ba
         chunk->out.Clear();
         chunk->records = 0;
         return tally->CountText(reinterpret_cast<const char*>(chunk->in.Data()), chunk->in.Length(),
-                                filter, chunk->marked ? &chunk->marks : nullptr, &chunk->records,
-                                chunk->noted ? &chunk->notes : nullptr);
+                                filter, &chunk->records, chunk->noted ? &chunk->notes : nullptr);
     };
-    // The thread that reads ahead has time to spare: it finds the lines with parameters.
+    // The thread that reads ahead finds the lines with parameters, not the filter's marks: the
+    // filter is asked only of the few lines with wanted values, by the counting thread.
     const ChunkWork findLines = [](Chunk* chunk) {
         return FindParameterLines(reinterpret_cast<const char*>(chunk->in.Data()),
                                   chunk->in.Length(), &chunk->notes);

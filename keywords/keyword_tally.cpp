@@ -26,27 +26,28 @@ QueryKinds KindsFrom(KeywordSource from) {
     return {};
 }
 
-// The wanted parameters' values of the text's parameter lines that the filter passes.
-void CollectValues(const char* text, size_t length, RecordFilter filter, const FilterMarks& marks,
+// The wanted parameters' values of the text's parameter lines that the filter passes: asked
+// only of the lines that hold such values, a few of a log's.
+void CollectValues(const char* text, size_t length, RecordFilter filter,
                    const ParameterLines& lines, const KeywordSettings& settings,
                    RawValues* values) {
     const ParameterNames names(settings.names);
     const QueryKinds wanted = KindsFrom(settings.from);
-    BufferRecordFilter passes(text, marks, filter);
     const char* const end = text + length;
     for (size_t k = 0; k + 1 < lines.size(); k += 2) {
         const char* const line = text + lines[k];
         const char* const equals = text + lines[k + 1];
         const auto* lf =
             static_cast<const char*>(std::memchr(equals, '\n', static_cast<size_t>(end - equals)));
-        const char* const lineEnd = lf != nullptr ? lf : end;
-        const char* const next = lf != nullptr ? lf + 1 : end;
-        if (passes.Passes(line, static_cast<size_t>(next - line)))
-            ForEachNamedParameter(line, equals, lineEnd, names, wanted,
-                                  [&](const QueryParameter& parameter) {
-                                      if (wanted.Has(parameter.kind))
-                                          values->push_back(parameter.value);
-                                  });
+        const size_t found = values->size();
+        ForEachNamedParameter(line, equals, lf != nullptr ? lf : end, names, wanted,
+                              [&](const QueryParameter& parameter) {
+                                  if (wanted.Has(parameter.kind))
+                                      values->push_back(parameter.value);
+                              });
+        const auto record = static_cast<size_t>((lf != nullptr ? lf + 1 : end) - line);
+        if (values->size() != found && PassesRecordFilter(line, record, filter) == 0)
+            values->resize(found);
     }
 }
 
@@ -134,20 +135,15 @@ std::vector<RankedPhrase> RankInTwo(std::vector<RankedPhrase> ranked, size_t kep
 }  // namespace
 
 bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
-                         const FilterMarks* marks, const ParameterLines* lines,
-                         const KeywordSettings& settings, RawValues* values, int64_t* records) {
+                         const ParameterLines* lines, const KeywordSettings& settings,
+                         RawValues* values, int64_t* records) {
     try {
-        FilterMarks foundMarks;
-        if (marks == nullptr) {
-            if (!FindFilterMarks(text, length, filter, &foundMarks)) return false;
-            marks = &foundMarks;
-        }
         ParameterLines foundLines;
         if (lines == nullptr) {
             if (!FindParameterLines(text, length, &foundLines)) return false;
             lines = &foundLines;
         }
-        CollectValues(text, length, filter, *marks, *lines, settings, values);
+        CollectValues(text, length, filter, *lines, settings, values);
         *records += static_cast<int64_t>(lines->back());
         return true;
     } catch (const std::bad_alloc&) {
@@ -155,8 +151,7 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
     }
 }
 
-bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filter,
-                             const FilterMarks* marks, int64_t* records,
+bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filter, int64_t* records,
                              const ParameterLines* lines) {
     Counter* counter = Borrow();
     if (counter == nullptr) return false;
@@ -165,9 +160,9 @@ bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filte
     // Found into the counter's own buffer: it is not allocated again for each text.
     bool counted = lines != nullptr || FindParameterLines(text, length, &counter->lines);
     if (counted)
-        counted = FindRawValuesInText(text, length, filter, marks,
-                                      lines != nullptr ? lines : &counter->lines, settings_,
-                                      &counter->found, records);
+        counted =
+            FindRawValuesInText(text, length, filter, lines != nullptr ? lines : &counter->lines,
+                                settings_, &counter->found, records);
     try {
         if (counted) {
             size_t bytes = 0;

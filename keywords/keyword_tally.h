@@ -19,11 +19,11 @@
 using RawValues = std::vector<std::string_view>;
 
 // Finds the wanted parameters in a text of whole lines, in the records the filter passes, and
-// appends their raw values. `marks` are the text's filter marks and `lines` its parameter
-// lines, or null to find them. Adds the lines read to *records. False when memory runs out.
+// appends their raw values. `lines` are its parameter lines, or null to find them. Adds the
+// lines read to *records. False when memory runs out.
 bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
-                         const FilterMarks* marks, const ParameterLines* lines,
-                         const KeywordSettings& settings, RawValues* values, int64_t* records);
+                         const ParameterLines* lines, const KeywordSettings& settings,
+                         RawValues* values, int64_t* records);
 
 // Counts of phrases (or words), with the parameters they were counted from.
 struct KeywordCounts {
@@ -43,8 +43,8 @@ class KeywordTally {
     // Counts the wanted parameters of a text of whole lines, as FindRawValuesInText finds them,
     // and adds the lines read to *records. All of the text's values are counted or, when memory
     // runs out (false), none of them.
-    bool CountText(const char* text, size_t length, RecordFilter filter, const FilterMarks* marks,
-                   int64_t* records, const ParameterLines* lines = nullptr);
+    bool CountText(const char* text, size_t length, RecordFilter filter, int64_t* records,
+                   const ParameterLines* lines = nullptr);
     // The phrases (words) of every value counted, read on up to `threads` threads; the values
     // are let go, and the tally starts afresh. Throws std::bad_alloc when memory runs out.
     KeywordCounts Phrases(unsigned threads = 1);

@@ -221,8 +221,8 @@ class ChunkWriter {
 
 // Reads the next chunks of a log in a regular file while the caller converts, on a thread of
 // its own, so that the system's copying of the log overlaps the converting; it finds their
-// filter marks too, which the converting threads would otherwise search for, and does the
-// read-ahead work, if any. Its reads never wait for anyone to write, so the thread always
+// filter marks too, which the converting threads would otherwise search for, or does the
+// read-ahead work instead. Its reads never wait for anyone to write, so the thread always
 // comes to an end when asked.
 class ChunkReadAhead {
   public:
@@ -296,12 +296,12 @@ class ChunkReadAhead {
             lock.unlock();
             next.step = reader_.Next(&next.chunk);
             next.bytesRead = reader_.BytesRead();
-            // Without memory for the marks, the converting thread searches for them.
-            next.chunk.marked = next.step == ChunkReader::Step::kChunk &&
+            // Without memory for the marks or the work, the converting thread does it.
+            const bool read = next.step == ChunkReader::Step::kChunk;
+            next.chunk.marked = read && !readAhead_ &&
                                 FindFilterMarks(reinterpret_cast<const char*>(next.chunk.in.Data()),
                                                 next.chunk.in.Length(), filter_, &next.chunk.marks);
-            // Without memory for it, the work is left to the visiting thread too.
-            next.chunk.noted = next.chunk.marked && readAhead_ && readAhead_(&next.chunk);
+            next.chunk.noted = read && readAhead_ && readAhead_(&next.chunk);
             lock.lock();
             ended = next.step == ChunkReader::Step::kEnd || next.step == ChunkReader::Step::kFailed;
             stalled_ = next.step == ChunkReader::Step::kNoMemory;

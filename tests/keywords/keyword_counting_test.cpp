@@ -15,8 +15,8 @@ Counts CountIn(const std::string& text, const KeywordSettings& settings = {},
     int64_t records = 0;
     KeywordTally tally(ShippedCodeTable(), settings);
     // Counted twice, as two chunks: the values seen before count without being read again.
-    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, nullptr, &records));
-    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, nullptr, &records));
+    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, &records));
+    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, &records));
     KeywordCounts counts = tally.Phrases();
     Counts halves;
     counts.counts.ForEach(
@@ -125,8 +125,7 @@ TEST(KeywordCounting, ThreadsReadingThePhrasesGiveTheSameCounts) {
     const auto phrasesOn = [&](unsigned threads) {
         KeywordTally tally(ShippedCodeTable(), settings);
         int64_t records = 0;
-        EXPECT_TRUE(
-            tally.CountText(log.data(), log.size(), RecordFilter::kDropWorms, nullptr, &records));
+        EXPECT_TRUE(tally.CountText(log.data(), log.size(), RecordFilter::kDropWorms, &records));
         EXPECT_EQ(records, 6000);
         const KeywordCounts counts = tally.Phrases(threads);
         EXPECT_EQ(counts.parameters, 6000);
