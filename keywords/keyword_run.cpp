@@ -8,11 +8,11 @@ BatchOutcome CountKeywordsInLog(LogSource& source, RecordFilter filter, const Ba
         return tally->CountText(reinterpret_cast<const char*>(chunk->in.Data()), chunk->in.Length(),
                                 filter, &chunk->records, chunk->noted ? &chunk->notes : nullptr);
     };
-    // The thread that reads ahead finds the lines with parameters, not the filter's marks: the
-    // filter is asked only of the few lines with wanted values, by the counting thread.
-    const ChunkWork findLines = [](Chunk* chunk) {
-        return FindParameterLines(reinterpret_cast<const char*>(chunk->in.Data()),
-                                  chunk->in.Length(), &chunk->notes);
+    // The thread that reads ahead finds the lines with parameters, not the filter's marks (the
+    // filter is asked only of the few lines with wanted values), and a share of the values.
+    const ChunkWork noteAhead = [&](Chunk* chunk) {
+        return tally->NoteAhead(reinterpret_cast<const char*>(chunk->in.Data()), chunk->in.Length(),
+                                filter, &chunk->notes);
     };
-    return VisitChunks(source, filter, shape, count, progress, findLines);
+    return VisitChunks(source, filter, shape, count, progress, noteAhead);
 }

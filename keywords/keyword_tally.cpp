@@ -28,13 +28,14 @@ QueryKinds KindsFrom(KeywordSource from) {
 
 // The wanted parameters' values of the text's parameter lines that the filter passes: asked
 // only of the lines that hold such values, a few of a log's.
+// Lines `first` to `last` (not included) of them.
 void CollectValues(const char* text, size_t length, RecordFilter filter,
-                   const ParameterLines& lines, const KeywordSettings& settings,
-                   RawValues* values) {
+                   const ParameterLines& lines, size_t first, size_t last,
+                   const KeywordSettings& settings, RawValues* values) {
     const ParameterNames names(settings.names);
     const QueryKinds wanted = KindsFrom(settings.from);
     const char* const end = text + length;
-    for (size_t k = 0; k + 1 < lines.size(); k += 2) {
+    for (size_t k = 2 * first; k < 2 * last; k += 2) {
         const char* const line = text + lines[k];
         const char* const equals = text + lines[k + 1];
         const auto* lf =
@@ -50,6 +51,14 @@ void CollectValues(const char* text, size_t length, RecordFilter filter,
             values->resize(found);
     }
 }
+
+// The parameter lines in ParameterLines form, less the count at their end.
+size_t LineCount(const ParameterLines& lines) { return (lines.size() - 1) / 2; }
+
+// The share of a chunk's parameter lines whose values the thread that reads ahead finds: its
+// reading and its search for the lines take a little more than half as long as the counting
+// thread's work, so a quarter of the lines evens the two out.
+constexpr size_t kShareAhead = 4;
 
 // Fewer values are read on one thread: starting another would cost more than it saves.
 constexpr size_t kValuesForAThread = 4096;
@@ -143,7 +152,7 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
             if (!FindParameterLines(text, length, &foundLines)) return false;
             lines = &foundLines;
         }
-        CollectValues(text, length, filter, *lines, settings, values);
+        CollectValues(text, length, filter, *lines, 0, LineCount(*lines), settings, values);
         *records += static_cast<int64_t>(lines->back());
         return true;
     } catch (const std::bad_alloc&) {
@@ -151,18 +160,58 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
     }
 }
 
+bool KeywordTally::NoteAhead(const char* text, size_t length, RecordFilter filter,
+                             AheadNotes* notes) const {
+    if (!FindParameterLines(text, length, notes)) return false;
+    try {
+        const size_t ahead = LineCount(*notes) / kShareAhead;
+        RawValues values;
+        CollectValues(text, length, filter, *notes, 0, ahead, settings_, &values);
+        for (const std::string_view value : values) {
+            notes->push_back(static_cast<size_t>(value.data() - text));
+            notes->push_back(value.size());
+        }
+        notes->push_back(ahead);
+        notes->push_back(values.size());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// The values noted ahead, then those of the other lines.
+void KeywordTally::CollectNoted(const char* text, size_t length, RecordFilter filter,
+                                const AheadNotes& notes, RawValues* values,
+                                int64_t* records) const {
+    const size_t valueCount = notes.back();
+    const size_t ahead = notes[notes.size() - 2];
+    const size_t valuesAt = notes.size() - 2 - 2 * valueCount;
+    for (size_t k = valuesAt; k < valuesAt + 2 * valueCount; k += 2)
+        values->push_back(std::string_view(text + notes[k], notes[k + 1]));
+    const size_t lines = (valuesAt - 1) / 2;
+    CollectValues(text, length, filter, notes, ahead, lines, settings_, values);
+    *records += static_cast<int64_t>(notes[valuesAt - 1]);
+}
+
 bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filter, int64_t* records,
-                             const ParameterLines* lines) {
+                             const AheadNotes* notes) {
     Counter* counter = Borrow();
     if (counter == nullptr) return false;
     counter->found.clear();
     const int64_t before = *records;
-    // Found into the counter's own buffer: it is not allocated again for each text.
-    bool counted = lines != nullptr || FindParameterLines(text, length, &counter->lines);
-    if (counted)
-        counted =
-            FindRawValuesInText(text, length, filter, lines != nullptr ? lines : &counter->lines,
-                                settings_, &counter->found, records);
+    bool counted = true;
+    if (notes != nullptr) {
+        try {
+            CollectNoted(text, length, filter, *notes, &counter->found, records);
+        } catch (const std::bad_alloc&) {
+            counted = false;
+        }
+    } else {
+        // Found into the counter's own buffer: it is not allocated again for each text.
+        counted = FindParameterLines(text, length, &counter->lines) &&
+                  FindRawValuesInText(text, length, filter, &counter->lines, settings_,
+                                      &counter->found, records);
+    }
     try {
         if (counted) {
             size_t bytes = 0;
