@@ -26,9 +26,9 @@ QueryKinds KindsFrom(KeywordSource from) {
     return {};
 }
 
-// The wanted parameters' values of the text's parameter lines that the filter passes: asked
-// only of the lines that hold such values, a few of a log's.
-// Lines `first` to `last` (not included) of them.
+// The wanted parameters' values of parameter lines `first` to `last` (not included) of the
+// text, in the records the filter passes: it is asked only of the lines that hold such
+// values, a few of a log's.
 void CollectValues(const char* text, size_t length, RecordFilter filter,
                    const ParameterLines& lines, size_t first, size_t last,
                    const KeywordSettings& settings, RawValues* values) {

@@ -62,7 +62,7 @@ class KeywordTally {
     struct Counter {
         CountedStrings values;
         RawValues found;       // the text's values, before they are counted
-        ParameterLines lines;  // the text's, when it came without them
+        ParameterLines lines;  // the text's, when it came without notes
     };
 
     void CollectNoted(const char* text, size_t length, RecordFilter filter, const AheadNotes& notes,
