@@ -221,11 +221,13 @@ class ChunkWriter {
 
 // Reads the next chunks of a log in a regular file while the caller converts, on a thread of
 // its own, so that the system's copying of the log overlaps the converting; it finds their
-// filter marks too, which the converting threads would otherwise search for. Its reads never
-// wait for anyone to write, so the thread always comes to an end when asked.
+// filter marks too, which the converting threads would otherwise search for, or does the
+// read-ahead work instead. Its reads never wait for anyone to write, so the thread always
+// comes to an end when asked.
 class ChunkReadAhead {
   public:
-    ChunkReadAhead(ChunkReader& reader, RecordFilter filter) : reader_(reader), filter_(filter) {
+    ChunkReadAhead(ChunkReader& reader, RecordFilter filter, const ChunkWork& readAhead)
+        : reader_(reader), filter_(filter), readAhead_(readAhead) {
         threaded_ = StartThread(&thread_, [this] { Work(); });
     }
     ~ChunkReadAhead() {
@@ -265,8 +267,10 @@ class ChunkReadAhead {
         if (step == ChunkReader::Step::kChunk) {
             std::swap(chunk->in, next.chunk.in);
             std::swap(chunk->marks, next.chunk.marks);
+            std::swap(chunk->notes, next.chunk.notes);
             chunk->inputPaused = next.chunk.inputPaused;
             chunk->marked = next.chunk.marked;
+            chunk->noted = next.chunk.noted;
         }
         head_ = (head_ + 1) % kAhead;
         --count_;
@@ -290,9 +294,12 @@ class ChunkReadAhead {
             if (stopping_) return;
             Ahead& next = ahead_[(head_ + count_) % kAhead];
             lock.unlock();
-            // Without memory for the marks, the converting thread searches for them.
-            next.step = reader_.Next(&next.chunk, filter_);
+            // A report's work done ahead takes the place of the filter marks. Without memory
+            // for the marks or the work, the converting thread does it.
+            next.step = readAhead_ ? reader_.Next(&next.chunk) : reader_.Next(&next.chunk, filter_);
             next.bytesRead = reader_.BytesRead();
+            next.chunk.noted =
+                next.step == ChunkReader::Step::kChunk && readAhead_ && readAhead_(&next.chunk);
             lock.lock();
             ended = next.step == ChunkReader::Step::kEnd || next.step == ChunkReader::Step::kFailed;
             stalled_ = next.step == ChunkReader::Step::kNoMemory;
@@ -303,6 +310,7 @@ class ChunkReadAhead {
 
     ChunkReader& reader_;
     RecordFilter filter_;
+    const ChunkWork& readAhead_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable ready_;
@@ -320,12 +328,14 @@ class ChunkReadAhead {
 // under way from then on, down to one, before the run gives up.
 class BatchPipeline {
   public:
-    BatchPipeline(LogSource& source, size_t chunkBytes, RecordFilter filter, int outFd,
-                  const BatchProgress& progress, unsigned slots, unsigned convertingAtOnce)
+    BatchPipeline(LogSource& source, size_t chunkBytes, RecordFilter filter,
+                  const ChunkWork& readAhead, int outFd, const BatchProgress& progress,
+                  unsigned slots, unsigned convertingAtOnce)
         : source_(source),
           reader_(source, chunkBytes),
           chunkBytes_(chunkBytes),
           filter_(filter),
+          readAhead_(readAhead),
           outFd_(outFd),
           progress_(progress),
           slots_(slots),
@@ -341,7 +351,7 @@ class BatchPipeline {
         // A file is read ahead on a thread of its own; a pipe is read when a chunk is wanted,
         // so that what came in before it paused is never held back by a read that waits.
         if (source_.IsRegularFile())
-            ahead_.reset(new (std::nothrow) ChunkReadAhead(reader_, filter_));
+            ahead_.reset(new (std::nothrow) ChunkReadAhead(reader_, filter_, readAhead_));
         if (ahead_ && !ahead_->Started()) ahead_.reset();
         for (Slot& slot : slots_) free_.push_back(&slot);
         ChunkWriter writer(outFd_);
@@ -492,6 +502,7 @@ class BatchPipeline {
     ChunkReader reader_;
     size_t chunkBytes_;
     RecordFilter filter_;
+    const ChunkWork& readAhead_;
     // While a run reads ahead; its thread reads with reader_.
     std::unique_ptr<ChunkReadAhead> ahead_;
     int64_t bytesRead_ = 0;
@@ -505,18 +516,21 @@ class BatchPipeline {
     BatchOutcome outcome_;
 };
 
-// Runs the pipeline with `work` done on each chunk, on this thread and shape.jobs - 1 more.
+// Runs the pipeline with `work` done on each chunk, on this thread and shape.jobs - 1 more,
+// and `readAhead` (if any) on the thread that reads ahead.
 BatchOutcome RunChunks(LogSource& source, int outFd, RecordFilter filter, const ChunkWork& work,
-                       const BatchShape& shape, const BatchProgress& progress) {
+                       const ChunkWork& readAhead, const BatchShape& shape,
+                       const BatchProgress& progress) {
     const unsigned jobs = shape.jobs;
     if (jobs <= 1) {
-        BatchPipeline pipeline(source, shape.chunkBytes, filter, outFd, progress,
+        BatchPipeline pipeline(source, shape.chunkBytes, filter, readAhead, outFd, progress,
                                1 + kChunksForTheWriter, 1);
         return pipeline.Run([&work](Slot* slot) { slot->converted = work(&slot->chunk); },
                             [](Slot*) {});
     }
     const unsigned slots = jobs * kChunksPerJob + kChunksForTheWriter;
-    BatchPipeline pipeline(source, shape.chunkBytes, filter, outFd, progress, slots, slots);
+    BatchPipeline pipeline(source, shape.chunkBytes, filter, readAhead, outFd, progress, slots,
+                           slots);
     ChunkWorkers workers(work, jobs - 1);  // and this thread
     return pipeline.Run([&workers](Slot* slot) { workers.Convert(slot); },
                         [&workers](Slot* slot) { workers.WaitFor(slot); });
@@ -528,11 +542,12 @@ BatchOutcome RunBatch(LogSource& source, int outFd, const RecordSettings& settin
                       const CodeTable& table, const BatchShape& shape,
                       const BatchProgress& progress) {
     const ChunkConversion convert{settings, table};
-    return RunChunks(source, outFd, settings.filter, convert, shape, progress);
+    return RunChunks(source, outFd, settings.filter, convert, nullptr, shape, progress);
 }
 
 BatchOutcome VisitChunks(LogSource& source, RecordFilter filter, const BatchShape& shape,
-                         const ChunkWork& visit, const BatchProgress& progress) {
+                         const ChunkWork& visit, const BatchProgress& progress,
+                         const ChunkWork& readAhead) {
     // Nothing is written: every chunk's output stays empty.
-    return RunChunks(source, -1, filter, visit, shape, progress);
+    return RunChunks(source, -1, filter, visit, readAhead, shape, progress);
 }

@@ -9,6 +9,7 @@ ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
     text.Clear();
     chunk->inputPaused = false;
     chunk->marked = false;
+    chunk->noted = false;
     if (failed_) return Step::kFailed;
     if (!TakeCarry(&text)) return Step::kNoMemory;
     const Step step = Fill(&text);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "run/byte_buffer.h"
 #include "run/log_source.h"
@@ -20,6 +21,10 @@ struct Chunk {
     // The filter marks of `in`, when they were found while it was read ahead.
     FilterMarks marks;
     bool marked = false;
+    // What work done while the chunk was read ahead noted of `in`, for the work on it, when
+    // `noted` (see VisitChunks).
+    std::vector<size_t> notes;
+    bool noted = false;
 };
 
 // Cuts a log into chunks of whole lines, about chunkBytes each (kChunkBytes unless a test asks
