@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <clocale>
@@ -356,13 +357,15 @@ class Converter {
     std::map<std::pair<dev_t, ino_t>, std::string> written_;
 };
 
+unsigned OnlineCpus() {
+    const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+    return cpus > 1 ? static_cast<unsigned>(cpus) : 1;
+}
+
 // A log file is read on a thread of its own and the output written on another, beside the
 // converting ones. Both cost less than converting, so one converting thread for each CPU but
 // one keeps every CPU busy without making them take turns; the reader and the writer share it.
-unsigned DefaultJobs() {
-    const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
-    return cpus > 1 ? static_cast<unsigned>(cpus - 1) : 1;
-}
+unsigned DefaultJobs() { return std::max(OnlineCpus() - 1, 1U); }
 
 // The rows a keyword report shows on a terminal unless --top says otherwise.
 constexpr size_t kTerminalTop = 50;
@@ -420,10 +423,13 @@ constexpr int kKeptFreeBytes = 128 << 20;
 
 // The report's tables grow by doubling, each step a new block and the old one freed: kept, not
 // given back to the system, the freed memory serves the next steps instead of fresh pages that
-// each fault in (on a 100 MB log, 2,700 page faults instead of 4,200).
+// each fault in (on a 100 MB log, 2,700 page faults instead of 4,200). Every thread takes from
+// the one heap: the threads that read the phrases at the end reuse what the counting freed
+// rather than fault in heaps of their own, and they allocate too seldom to wait for it.
 void KeepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, kLargestMappedBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 // --keywords: reads every log for the search words in its queries and prints one report of
@@ -453,7 +459,10 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
     const size_t top = options.topGiven ? options.top : onTerminal ? kTerminalTop : 0;
     KeywordReport report;
     try {
-        report = MakeKeywordReport(tally.Phrases(jobs), records, settings.unit, top);
+        // The logs are read: no reader thread is left, and the distinct values are read as
+        // phrases and ranked on every CPU, whatever -j asked of the reading.
+        const unsigned threads = std::max(jobs, OnlineCpus());
+        report = MakeKeywordReport(tally.Phrases(threads), records, settings.unit, top, threads);
     } catch (const std::bad_alloc&) {
         Complain(kProgram, std::strerror(ENOMEM));
         return kExitFailed;

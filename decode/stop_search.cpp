@@ -1,5 +1,7 @@
 #include "decode/stop_search.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 
 #if defined(__x86_64__)
@@ -135,6 +137,20 @@ const unsigned char* FindStop(const unsigned char* from, const unsigned char* en
 const unsigned char* CopyUntilStop(const unsigned char* from, const unsigned char* end,
                                    unsigned char* out, const StopBytes& stops) {
     return kCopySearches[stops.highBytes](from, end, out, stops);
+}
+
+bool JoinStops(const StopBytes& a, const StopBytes& b, StopBytes* joined) {
+    StopBytes set{{a.bytes[0], a.bytes[0], a.bytes[0], a.bytes[0]}, a.highBytes || b.highBytes};
+    size_t count = 1;
+    for (const StopBytes* from : {&a, &b}) {
+        for (const unsigned char c : from->bytes) {
+            if (std::find(set.bytes, set.bytes + count, c) != set.bytes + count) continue;
+            if (count == sizeof set.bytes) return false;
+            set.bytes[count++] = c;
+        }
+    }
+    *joined = set;
+    return true;
 }
 
 bool HasStopSearch(StopSearch search) { return Has(search); }

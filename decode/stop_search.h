@@ -12,6 +12,9 @@ struct StopBytes {
     bool highBytes = false;
 };
 
+// The union of two sets, in *joined, when it has at most four bytes; false otherwise.
+bool JoinStops(const StopBytes& a, const StopBytes& b, StopBytes* joined);
+
 // The first byte of [from, end) that is in `stops`, or end.
 const unsigned char* FindStop(const unsigned char* from, const unsigned char* end,
                               const StopBytes& stops);

@@ -6,7 +6,13 @@ BatchOutcome CountKeywordsInLog(LogSource& source, RecordFilter filter, const Ba
         chunk->out.Clear();
         chunk->records = 0;
         return tally->CountText(reinterpret_cast<const char*>(chunk->in.Data()), chunk->in.Length(),
-                                filter, chunk->marked ? &chunk->marks : nullptr, &chunk->records);
+                                filter, &chunk->records, chunk->noted ? &chunk->notes : nullptr);
     };
-    return VisitChunks(source, filter, shape, count, progress);
+    // The thread that reads ahead finds the lines with parameters, not the filter's marks (the
+    // filter is asked only of the few lines with wanted values), and a share of the values.
+    const ChunkWork noteAhead = [&](Chunk* chunk) {
+        return tally->NoteAhead(reinterpret_cast<const char*>(chunk->in.Data()), chunk->in.Length(),
+                                filter, &chunk->notes);
+    };
+    return VisitChunks(source, filter, shape, count, progress, noteAhead);
 }

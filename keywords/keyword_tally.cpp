@@ -9,52 +9,56 @@
 #include <system_error>
 #include <thread>
 
-#include "decode/stop_search.h"
 #include "keywords/phrase_normaliser.h"
 #include "keywords/query_parameters.h"
 
 namespace {
 
-bool IsFromWanted(QueryKind kind, KeywordSource from) {
+QueryKinds KindsFrom(KeywordSource from) {
     switch (from) {
         case KeywordSource::kRequests:
-            return kind == QueryKind::kRequest;
+            return {true, false};
         case KeywordSource::kReferrers:
-            return kind == QueryKind::kReferrer;
+            return {false, true};
         case KeywordSource::kAll:
             break;
     }
-    return true;
+    return {};
 }
 
-void CollectValues(const char* text, size_t length, RecordFilter filter, const FilterMarks& marks,
-                   const KeywordSettings& settings, RawValues* values, int64_t* records) {
+// The wanted parameters' values of parameter lines `first` to `last` (not included) of the
+// text, in the records the filter passes: it is asked only of the lines that hold such
+// values, a few of a log's.
+void CollectValues(const char* text, size_t length, RecordFilter filter,
+                   const ParameterLines& lines, size_t first, size_t last,
+                   const KeywordSettings& settings, RawValues* values) {
     const ParameterNames names(settings.names);
-    BufferRecordFilter passes(text, marks, filter);
-    const auto* const end = reinterpret_cast<const unsigned char*>(text) + length;
-    // A line without "=" holds no parameter: one search for its LF or an "=" passes it.
-    const StopBytes lineEndOrEquals{{'\n', '=', '\n', '\n'}};
-    for (const auto* line = reinterpret_cast<const unsigned char*>(text); line != end; ++*records) {
-        const unsigned char* stop = FindStop(line, end, lineEndOrEquals);
-        if (stop != end && *stop == '\n') {
-            line = stop + 1;
-            continue;
-        }
-        const auto* lf = static_cast<const unsigned char*>(
-            std::memchr(stop, '\n', static_cast<size_t>(end - stop)));
-        const unsigned char* const lineEnd = lf != nullptr ? lf : end;
-        const unsigned char* const next = lf != nullptr ? lf + 1 : end;
-        const auto* chars = reinterpret_cast<const char*>(line);
-        if (stop != end && passes.Passes(chars, static_cast<size_t>(next - line)))
-            ForEachNamedParameter(chars, reinterpret_cast<const char*>(stop),
-                                  reinterpret_cast<const char*>(lineEnd), names,
-                                  [&](const QueryParameter& parameter) {
-                                      if (IsFromWanted(parameter.kind, settings.from))
-                                          values->push_back(parameter.value);
-                                  });
-        line = next;
+    const QueryKinds wanted = KindsFrom(settings.from);
+    const char* const end = text + length;
+    for (size_t k = 2 * first; k < 2 * last; k += 2) {
+        const char* const line = text + lines[k];
+        const char* const equals = text + lines[k + 1];
+        const auto* lf =
+            static_cast<const char*>(std::memchr(equals, '\n', static_cast<size_t>(end - equals)));
+        const size_t found = values->size();
+        ForEachNamedParameter(line, equals, lf != nullptr ? lf : end, names, wanted,
+                              [&](const QueryParameter& parameter) {
+                                  if (wanted.Has(parameter.kind))
+                                      values->push_back(parameter.value);
+                              });
+        const auto record = static_cast<size_t>((lf != nullptr ? lf + 1 : end) - line);
+        if (values->size() != found && PassesRecordFilter(line, record, filter) == 0)
+            values->resize(found);
     }
 }
+
+// The parameter lines in ParameterLines form, less the count at their end.
+size_t LineCount(const ParameterLines& lines) { return (lines.size() - 1) / 2; }
+
+// The share of a chunk's parameter lines whose values the thread that reads ahead finds: its
+// reading and its search for the lines take a little more than half as long as the counting
+// thread's work, so a quarter of the lines evens the two out.
+constexpr size_t kShareAhead = 4;
 
 // Fewer values are read on one thread: starting another would cost more than it saves.
 constexpr size_t kValuesForAThread = 4096;
@@ -83,32 +87,131 @@ uint64_t OrderedBytes(std::string_view phrase, size_t from) {
 // The bytes of a phrase that OrderedBytes gives as numbers for ranking.
 constexpr size_t kRankedBytes = 2 * sizeof(uint64_t);
 
+// A phrase and its count as they are ranked.
+struct RankedPhrase {
+    int64_t count;
+    uint64_t start[2];  // the first bytes, as numbers that order as they do
+    std::string_view phrase;
+};
+
+// Most ties of counts are told apart by their phrases' first bytes, compared at once. No
+// phrase holds a NUL, so equal first bytes of a short phrase make equal phrases.
+bool RanksBefore(const RankedPhrase& a, const RankedPhrase& b) {
+    if (a.count != b.count) return a.count > b.count;
+    if (a.start[0] != b.start[0]) return a.start[0] < b.start[0];
+    if (a.start[1] != b.start[1]) return a.start[1] < b.start[1];
+    if (a.phrase.size() <= kRankedBytes || b.phrase.size() <= kRankedBytes)
+        return a.phrase.size() < b.phrase.size();
+    // compares bytes as unsigned char
+    return a.phrase.substr(kRankedBytes) < b.phrase.substr(kRankedBytes);
+}
+
+// Puts the first `kept` of the phrases in order at their start.
+void RankFirst(std::vector<RankedPhrase>* ranked, size_t kept) {
+    if (kept >= ranked->size())
+        std::sort(ranked->begin(), ranked->end(), RanksBefore);
+    else
+        std::partial_sort(ranked->begin(), ranked->begin() + static_cast<std::ptrdiff_t>(kept),
+                          ranked->end(), RanksBefore);
+}
+
+// Fewer phrases are ranked on one thread: starting another would cost more than it saves.
+constexpr size_t kPhrasesForAThread = 4096;
+
+// The first `kept` of the phrases, in order: each half ranked on a thread of its own (this one
+// among them), then the two merged. On this thread alone when the system starts no other.
+std::vector<RankedPhrase> RankInTwo(std::vector<RankedPhrase> ranked, size_t kept) {
+    const auto half = static_cast<std::ptrdiff_t>(ranked.size() / 2);
+    std::vector<RankedPhrase> second(ranked.begin() + half, ranked.end());
+    ranked.resize(static_cast<size_t>(half));
+    const size_t keptOfFirst = std::min(kept, ranked.size());
+    const size_t keptOfSecond = std::min(kept, second.size());
+    std::thread helper;
+    try {
+        helper = std::thread([&] { RankFirst(&second, keptOfSecond); });
+    } catch (const std::system_error&) {
+        RankFirst(&second, keptOfSecond);
+    }
+    RankFirst(&ranked, keptOfFirst);
+    if (helper.joinable()) helper.join();
+    std::vector<RankedPhrase> merged(keptOfFirst + keptOfSecond);
+    std::merge(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keptOfFirst),
+               second.begin(), second.begin() + static_cast<std::ptrdiff_t>(keptOfSecond),
+               merged.begin(), RanksBefore);
+    return merged;
+}
+
 }  // namespace
 
 bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
-                         const FilterMarks* marks, const KeywordSettings& settings,
+                         const ParameterLines* lines, const KeywordSettings& settings,
                          RawValues* values, int64_t* records) {
     try {
-        FilterMarks found;
-        if (marks == nullptr) {
-            if (!FindFilterMarks(text, length, filter, &found)) return false;
-            marks = &found;
+        ParameterLines foundLines;
+        if (lines == nullptr) {
+            if (!FindParameterLines(text, length, &foundLines)) return false;
+            lines = &foundLines;
         }
-        CollectValues(text, length, filter, *marks, settings, values, records);
+        CollectValues(text, length, filter, *lines, 0, LineCount(*lines), settings, values);
+        *records += static_cast<int64_t>(lines->back());
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
-bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filter,
-                             const FilterMarks* marks, int64_t* records) {
+bool KeywordTally::NoteAhead(const char* text, size_t length, RecordFilter filter,
+                             AheadNotes* notes) const {
+    if (!FindParameterLines(text, length, notes)) return false;
+    try {
+        const size_t ahead = LineCount(*notes) / kShareAhead;
+        RawValues values;
+        CollectValues(text, length, filter, *notes, 0, ahead, settings_, &values);
+        for (const std::string_view value : values) {
+            notes->push_back(static_cast<size_t>(value.data() - text));
+            notes->push_back(value.size());
+        }
+        notes->push_back(ahead);
+        notes->push_back(values.size());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// The values noted ahead, then those of the other lines.
+void KeywordTally::CollectNoted(const char* text, size_t length, RecordFilter filter,
+                                const AheadNotes& notes, RawValues* values,
+                                int64_t* records) const {
+    const size_t valueCount = notes.back();
+    const size_t ahead = notes[notes.size() - 2];
+    const size_t valuesAt = notes.size() - 2 - 2 * valueCount;
+    for (size_t k = valuesAt; k < valuesAt + 2 * valueCount; k += 2)
+        values->push_back(std::string_view(text + notes[k], notes[k + 1]));
+    const size_t lines = (valuesAt - 1) / 2;
+    CollectValues(text, length, filter, notes, ahead, lines, settings_, values);
+    *records += static_cast<int64_t>(notes[valuesAt - 1]);
+}
+
+bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filter, int64_t* records,
+                             const AheadNotes* notes) {
     Counter* counter = Borrow();
     if (counter == nullptr) return false;
     counter->found.clear();
     const int64_t before = *records;
-    bool counted =
-        FindRawValuesInText(text, length, filter, marks, settings_, &counter->found, records);
+    bool counted = true;
+    if (notes != nullptr) {
+        try {
+            CollectNoted(text, length, filter, *notes, &counter->found, records);
+        } catch (const std::bad_alloc&) {
+            counted = false;
+        }
+    } else {
+        // Found into the counter's own buffer: it is not allocated again for each text.
+        counted = FindParameterLines(text, length, &counter->lines) &&
+                  FindRawValuesInText(text, length, filter, &counter->lines, settings_,
+                                      &counter->found, records);
+    }
     try {
         if (counted) {
             size_t bytes = 0;
@@ -208,39 +311,25 @@ std::vector<KeywordCounts> KeywordTally::ReadPhrases(const CountedStrings& value
     return partCounts;
 }
 
-std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top) {
+std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top, unsigned threads) {
     // Ranked as views into the counts: only the entries kept are copied.
-    struct Ranked {
-        int64_t count;
-        uint64_t start[2];  // the first bytes, as numbers that order as they do
-        std::string_view phrase;
-    };
-    std::vector<Ranked> ranked;
+    std::vector<RankedPhrase> ranked;
     ranked.reserve(counts.counts.Size());
     counts.counts.ForEach([&](std::string_view phrase, int64_t count) {
         ranked.push_back(
             {count, {OrderedBytes(phrase, 0), OrderedBytes(phrase, sizeof(uint64_t))}, phrase});
     });
-    // Most ties of counts are told apart by their phrases' first bytes, compared at once. No
-    // phrase holds a NUL, so equal first bytes of a short phrase make equal phrases.
-    const auto before = [](const Ranked& a, const Ranked& b) {
-        if (a.count != b.count) return a.count > b.count;
-        if (a.start[0] != b.start[0]) return a.start[0] < b.start[0];
-        if (a.start[1] != b.start[1]) return a.start[1] < b.start[1];
-        if (a.phrase.size() <= kRankedBytes || b.phrase.size() <= kRankedBytes)
-            return a.phrase.size() < b.phrase.size();
-        // compares bytes as unsigned char
-        return a.phrase.substr(kRankedBytes) < b.phrase.substr(kRankedBytes);
-    };
     const size_t kept = top == 0 ? ranked.size() : std::min(top, ranked.size());
-    if (kept == ranked.size())
-        std::sort(ranked.begin(), ranked.end(), before);
-    else
-        std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
-                          ranked.end(), before);
+    std::vector<RankedPhrase> first;
+    if (threads < 2 || ranked.size() < kPhrasesForAThread) {
+        RankFirst(&ranked, kept);
+        first.swap(ranked);
+    } else {
+        first = RankInTwo(std::move(ranked), kept);
+    }
     std::vector<KeywordEntry> entries;
     entries.reserve(kept);
     for (size_t k = 0; k < kept; ++k)
-        entries.push_back({std::string(ranked[k].phrase), ranked[k].count});
+        entries.push_back({std::string(first[k].phrase), first[k].count});
     return entries;
 }

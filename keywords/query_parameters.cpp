@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstddef>
+#include <cstring>
+
+#include "decode/stop_search.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -36,14 +38,60 @@ bool EndsName(char c) { return RoleOf(c) > kEquals; }
 
 constexpr std::string_view kSchemeMark = "://";
 
-// A name of eight bytes or fewer as a number, zeros after its bytes. Shifted in byte by byte:
-// a copy of a length not known when compiling would call the library.
-uint64_t Packed(std::string_view name) {
+template <size_t kBytes>
+uint64_t Loaded(const char* bytes) {
     uint64_t packed = 0;
-    for (size_t k = name.size(); k-- > 0;)
-        packed = packed << CHAR_BIT | static_cast<unsigned char>(name[k]);
+    std::memcpy(&packed, bytes, kBytes);
     return packed;
 }
+
+// A name of eight bytes or fewer as a number, zeros after its bytes. Each length is copied on
+// its own: a copy of a length not known when compiling would call the library.
+uint64_t Packed(std::string_view name) {
+    const char* const bytes = name.data();
+    switch (name.size()) {
+        case 1:
+            return Loaded<1>(bytes);
+        case 2:
+            return Loaded<2>(bytes);
+        case 3:
+            return Loaded<3>(bytes);
+        case 4:
+            return Loaded<4>(bytes);
+        case 5:
+            return Loaded<5>(bytes);
+        case 6:
+            return Loaded<6>(bytes);
+        case 7:
+            return Loaded<7>(bytes);
+        case 8:
+            return Loaded<8>(bytes);
+        default:
+            return 0;
+    }
+}
+
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kWidth = 16;
+
+// Bit n set where byte n of v ends a field.
+int FieldEndsIn(__m128i v) {
+    return _mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+}
+
+// Bit n set where byte n of v is one a field's parameters turn on.
+int MarksIn(__m128i v) {
+    return _mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('?')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('#')),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('=')))));
+}
+
+__m128i Load16(const char* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
+#endif
 
 }  // namespace
 
@@ -69,9 +117,23 @@ bool ParameterNames::IsListed(std::string_view name) const {
 
 namespace query_scan {
 
-bool EndsField(char c) { return RoleOf(c) == kEndsField; }
+const char* FieldEnd(const char* from, const char* end) {
+    const StopBytes fieldEnds{{' ', '\t', '"', '\r'}};
+    return reinterpret_cast<const char*>(FindStop(reinterpret_cast<const unsigned char*>(from),
+                                                  reinterpret_cast<const unsigned char*>(end),
+                                                  fieldEnds));
+}
 
 const char* FieldStart(const char* line, const char* at) {
+#if defined(__SSE2__)
+    // A URL before a query is long: sixteen bytes looked at at once, back from `at`.
+    for (; at - line >= kWidth; at -= kWidth) {
+        const int ends = FieldEndsIn(Load16(at - kWidth));
+        constexpr int kLastBit = 31;
+        if (ends != 0)
+            return at - kWidth + (kLastBit - __builtin_clz(static_cast<unsigned>(ends))) + 1;
+    }
+#endif
     while (at != line && !EndsField(at[-1])) --at;
     return at;
 }
@@ -79,18 +141,9 @@ const char* FieldStart(const char* line, const char* at) {
 const char* NextFieldByte(const char* from, const char* end) {
 #if defined(__SSE2__)
     // The spans between these bytes are short: sixteen bytes compared at once, with no set-up.
-    constexpr std::ptrdiff_t kWidth = 16;
     for (; end - from >= kWidth; from += kWidth) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('?')),
-                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
-                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('#')),
-                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('='))));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(ends, marks));
+        const __m128i v = Load16(from);
+        const int mask = FieldEndsIn(v) | MarksIn(v);
         if (mask != 0) return from + __builtin_ctz(static_cast<unsigned>(mask));
     }
 #endif

@@ -59,8 +59,10 @@ const char* FieldStart(const char* line, const char* at);
 // The first byte of [from, end) that a field's parameters turn on: "?", "&", "#", "=", or one
 // that ends the field (space, tab, quote, CR); or `end`.
 const char* NextFieldByte(const char* from, const char* end);
-// Whether the byte ends a field.
-bool EndsField(char c);
+// Whether the byte ends a field: asked of every byte the field's search stops at.
+inline bool EndsField(char c) { return c == ' ' || c == '\t' || c == '"' || c == '\r'; }
+// The first byte of [from, end) that ends a field, or `end`.
+const char* FieldEnd(const char* from, const char* end);
 // Where the name before the "=" at `equals` starts, as far as the nearest "?", "&" or "#".
 const char* NameStart(const char* line, const char* equals);
 // True when the field at `field` opens with a parameter: its text up to the first "=" is only
@@ -71,14 +73,23 @@ bool IsAbsolute(const char* from, const char* to);
 
 }  // namespace query_scan
 
+// The kinds of query whose parameters are wanted.
+struct QueryKinds {
+    bool requests = true;
+    bool referrers = true;
+
+    bool Has(QueryKind kind) const { return kind == QueryKind::kRequest ? requests : referrers; }
+};
+
 // Calls found(const QueryParameter&) for each parameter with an "=" in the field that starts at
 // `field`, in a line that ends at `end`, and returns where the field ends. A parameter starts
 // after the field's first "?", after each "&" of the query, and at the field's start when it
 // opens with one (`mayOpenWithParameter`: after a space or a tab, not a quote); it ends before
-// "&", "#" or the field's end.
+// "&", "#" or the field's end. A query of a kind not `wanted` is passed over unread (the
+// parameters a field opens with may still be found).
 template <typename Found>
 const char* ForEachParameterOfField(const char* field, const char* end, bool mayOpenWithParameter,
-                                    Found&& found) {
+                                    QueryKinds wanted, Found&& found) {
     bool questionSeen = false;  // "?q=what?s=x" is one parameter
     bool inQuery = mayOpenWithParameter && query_scan::OpensWithParameter(field, end);
     QueryKind kind = QueryKind::kRequest;
@@ -105,6 +116,8 @@ const char* ForEachParameterOfField(const char* field, const char* end, bool may
             close(p);
             inQuery = true;
             kind = query_scan::IsAbsolute(field, p) ? QueryKind::kReferrer : QueryKind::kRequest;
+            // The kind holds to the field's end: an unwanted query's parameters are not looked at.
+            if (!wanted.Has(kind)) return query_scan::FieldEnd(p + 1, end);
             parameter = p + 1;
         } else if (*p == '&') {
             if (!inQuery) continue;
@@ -120,18 +133,18 @@ const char* ForEachParameterOfField(const char* field, const char* end, bool may
 }
 
 // Calls found(const QueryParameter&) for each parameter of the line [line, end), which holds no
-// LF, whose name `names` has; `equals` is the line's first "=". Only the fields where an "="
-// follows a name that may be wanted are looked at closely, so that a line costs little more
-// than a search for its "=".
+// LF, whose name `names` has, in the queries `wanted` (and those a field opens with);
+// `equals` is the line's first "=". Only the fields where an "=" follows a name that may be
+// wanted are looked at closely, so that a line costs little more than a search for its "=".
 template <typename Found>
 void ForEachNamedParameter(const char* line, const char* equals, const char* end,
-                           const ParameterNames& names, Found&& found) {
+                           const ParameterNames& names, QueryKinds wanted, Found&& found) {
     while (equals != nullptr) {
         const char* name = query_scan::NameStart(line, equals);
         const char* next = equals + 1;
         if (names.MayHave(std::string_view(name, static_cast<size_t>(equals - name)))) {
             const char* field = query_scan::FieldStart(line, name);
-            next = ForEachParameterOfField(field, end, field == line || field[-1] != '"',
+            next = ForEachParameterOfField(field, end, field == line || field[-1] != '"', wanted,
                                            [&](const QueryParameter& parameter) {
                                                if (names.Has(parameter.name)) found(parameter);
                                            });

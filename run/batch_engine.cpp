@@ -221,11 +221,13 @@ class ChunkWriter {
 
 // Reads the next chunks of a log in a regular file while the caller converts, on a thread of
 // its own, so that the system's copying of the log overlaps the converting; it finds their
-// filter marks too, which the converting threads would otherwise search for. Its reads never
-// wait for anyone to write, so the thread always comes to an end when asked.
+// filter marks too, which the converting threads would otherwise search for, or does the
+// read-ahead work instead. Its reads never wait for anyone to write, so the thread always
+// comes to an end when asked.
 class ChunkReadAhead {
   public:
-    ChunkReadAhead(ChunkReader& reader, RecordFilter filter) : reader_(reader), filter_(filter) {
+    ChunkReadAhead(ChunkReader& reader, RecordFilter filter, const ChunkWork& readAhead)
+        : reader_(reader), filter_(filter), readAhead_(readAhead) {
         threaded_ = StartThread(&thread_, [this] { Work(); });
     }
     ~ChunkReadAhead() {
@@ -265,8 +267,10 @@ class ChunkReadAhead {
         if (step == ChunkReader::Step::kChunk) {
             std::swap(chunk->in, next.chunk.in);
             std::swap(chunk->marks, next.chunk.marks);
+            std::swap(chunk->notes, next.chunk.notes);
             chunk->inputPaused = next.chunk.inputPaused;
             chunk->marked = next.chunk.marked;
+            chunk->noted = next.chunk.noted;
         }
         head_ = (head_ + 1) % kAhead;
         --count_;
@@ -290,12 +294,12 @@ class ChunkReadAhead {
             if (stopping_) return;
             Ahead& next = ahead_[(head_ + count_) % kAhead];
             lock.unlock();
-            next.step = reader_.Next(&next.chunk);
+            // A report's work done ahead takes the place of the filter marks. Without memory
+            // for the marks or the work, the converting thread does it.
+            next.step = readAhead_ ? reader_.Next(&next.chunk) : reader_.Next(&next.chunk, filter_);
             next.bytesRead = reader_.BytesRead();
-            // Without memory for the marks, the converting thread searches for them.
-            next.chunk.marked = next.step == ChunkReader::Step::kChunk &&
-                                FindFilterMarks(reinterpret_cast<const char*>(next.chunk.in.Data()),
-                                                next.chunk.in.Length(), filter_, &next.chunk.marks);
+            next.chunk.noted =
+                next.step == ChunkReader::Step::kChunk && readAhead_ && readAhead_(&next.chunk);
             lock.lock();
             ended = next.step == ChunkReader::Step::kEnd || next.step == ChunkReader::Step::kFailed;
             stalled_ = next.step == ChunkReader::Step::kNoMemory;
@@ -306,6 +310,7 @@ class ChunkReadAhead {
 
     ChunkReader& reader_;
     RecordFilter filter_;
+    const ChunkWork& readAhead_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable ready_;
@@ -323,15 +328,18 @@ class ChunkReadAhead {
 // under way from then on, down to one, before the run gives up.
 class BatchPipeline {
   public:
-    BatchPipeline(LogSource& source, size_t chunkBytes, RecordFilter filter, int outFd,
-                  const BatchProgress& progress, unsigned slots)
+    BatchPipeline(LogSource& source, size_t chunkBytes, RecordFilter filter,
+                  const ChunkWork& readAhead, int outFd, const BatchProgress& progress,
+                  unsigned slots, unsigned convertingAtOnce)
         : source_(source),
           reader_(source, chunkBytes),
           chunkBytes_(chunkBytes),
           filter_(filter),
+          readAhead_(readAhead),
           outFd_(outFd),
           progress_(progress),
           slots_(slots),
+          convertingAtOnce_(convertingAtOnce),
           circulating_(slots) {
         // One chunk's buffers are had before any thread takes memory for its stack: with them,
         // the run can go on with one job when memory runs short.
@@ -343,7 +351,7 @@ class BatchPipeline {
         // A file is read ahead on a thread of its own; a pipe is read when a chunk is wanted,
         // so that what came in before it paused is never held back by a read that waits.
         if (source_.IsRegularFile())
-            ahead_.reset(new (std::nothrow) ChunkReadAhead(reader_, filter_));
+            ahead_.reset(new (std::nothrow) ChunkReadAhead(reader_, filter_, readAhead_));
         if (ahead_ && !ahead_->Started()) ahead_.reset();
         for (Slot& slot : slots_) free_.push_back(&slot);
         ChunkWriter writer(outFd_);
@@ -378,6 +386,9 @@ class BatchPipeline {
                 convert(slot);
                 underWay_.push_back(slot);
                 draining = slot->chunk.inputPaused;
+                // A chunk converted on this thread goes to the writer before the next is read,
+                // so that the writer is not left idle while this thread converts.
+                if (underWay_.size() >= convertingAtOnce_) break;
             }
             if (underWay_.empty()) {
                 if (!draining || !reading || writer.Failed()) break;
@@ -491,30 +502,35 @@ class BatchPipeline {
     ChunkReader reader_;
     size_t chunkBytes_;
     RecordFilter filter_;
+    const ChunkWork& readAhead_;
     // While a run reads ahead; its thread reads with reader_.
     std::unique_ptr<ChunkReadAhead> ahead_;
     int64_t bytesRead_ = 0;
     int outFd_;
     const BatchProgress& progress_;
     std::vector<Slot> slots_;
+    unsigned convertingAtOnce_;   // chunks under way before the oldest is waited for
     std::deque<Slot*> free_;      // slots to read the next chunks into
     std::deque<Slot*> underWay_;  // chunks read and handed to `convert`, in the log's order
     unsigned circulating_;        // slots not given up
     BatchOutcome outcome_;
 };
 
-// Runs the pipeline with `work` done on each chunk, on this thread and shape.jobs - 1 more.
+// Runs the pipeline with `work` done on each chunk, on this thread and shape.jobs - 1 more,
+// and `readAhead` (if any) on the thread that reads ahead.
 BatchOutcome RunChunks(LogSource& source, int outFd, RecordFilter filter, const ChunkWork& work,
-                       const BatchShape& shape, const BatchProgress& progress) {
+                       const ChunkWork& readAhead, const BatchShape& shape,
+                       const BatchProgress& progress) {
     const unsigned jobs = shape.jobs;
     if (jobs <= 1) {
-        BatchPipeline pipeline(source, shape.chunkBytes, filter, outFd, progress,
-                               1 + kChunksForTheWriter);
+        BatchPipeline pipeline(source, shape.chunkBytes, filter, readAhead, outFd, progress,
+                               1 + kChunksForTheWriter, 1);
         return pipeline.Run([&work](Slot* slot) { slot->converted = work(&slot->chunk); },
                             [](Slot*) {});
     }
-    BatchPipeline pipeline(source, shape.chunkBytes, filter, outFd, progress,
-                           jobs * kChunksPerJob + kChunksForTheWriter);
+    const unsigned slots = jobs * kChunksPerJob + kChunksForTheWriter;
+    BatchPipeline pipeline(source, shape.chunkBytes, filter, readAhead, outFd, progress, slots,
+                           slots);
     ChunkWorkers workers(work, jobs - 1);  // and this thread
     return pipeline.Run([&workers](Slot* slot) { workers.Convert(slot); },
                         [&workers](Slot* slot) { workers.WaitFor(slot); });
@@ -526,11 +542,12 @@ BatchOutcome RunBatch(LogSource& source, int outFd, const RecordSettings& settin
                       const CodeTable& table, const BatchShape& shape,
                       const BatchProgress& progress) {
     const ChunkConversion convert{settings, table};
-    return RunChunks(source, outFd, settings.filter, convert, shape, progress);
+    return RunChunks(source, outFd, settings.filter, convert, nullptr, shape, progress);
 }
 
 BatchOutcome VisitChunks(LogSource& source, RecordFilter filter, const BatchShape& shape,
-                         const ChunkWork& visit, const BatchProgress& progress) {
+                         const ChunkWork& visit, const BatchProgress& progress,
+                         const ChunkWork& readAhead) {
     // Nothing is written: every chunk's output stays empty.
-    return RunChunks(source, -1, filter, visit, shape, progress);
+    return RunChunks(source, -1, filter, visit, readAhead, shape, progress);
 }

@@ -42,5 +42,11 @@ BatchOutcome RunBatch(LogSource& source, int outFd, const RecordSettings& settin
 // Reads the whole log in chunks as RunBatch does, on `shape.jobs` threads, but hands each chunk
 // to `visit` instead of converting and writing it: for reports over a log. `visit` sets the
 // chunk's records; `filter` is the record filter whose marks a chunk read ahead comes with.
+// `readAhead`, when given, is done on each chunk by the thread that reads a log file ahead,
+// instead of the search for its marks (the chunks then come without them), to take work off
+// the visiting threads: it fills the chunk's notes and returns false when memory runs out. A
+// chunk comes with `noted` false when it was not done (a pipe is not read ahead), and `visit`
+// then does that work itself.
 BatchOutcome VisitChunks(LogSource& source, RecordFilter filter, const BatchShape& shape,
-                         const ChunkWork& visit, const BatchProgress& progress);
+                         const ChunkWork& visit, const BatchProgress& progress,
+                         const ChunkWork& readAhead = nullptr);

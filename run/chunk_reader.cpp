@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
     ByteBuffer& text = chunk->in;
     text.Clear();
     chunk->inputPaused = false;
     chunk->marked = false;
+    chunk->noted = false;
     if (failed_) return Step::kFailed;
     if (!TakeCarry(&text)) return Step::kNoMemory;
     const Step step = Fill(&text);
@@ -21,6 +23,21 @@ ChunkReader::Step ChunkReader::Next(Chunk* chunk) {
     return step;
 }
 
+ChunkReader::Step ChunkReader::Next(Chunk* chunk, RecordFilter filter) {
+    // The spots of a long line are not held on to either.
+    if (spots_.at.capacity() * sizeof(size_t) > chunkBytes_) spots_.at = std::vector<size_t>();
+    spotting_ = WatchBytes(FilterAnchors(filter), &spots_);
+    const Step step = Next(chunk);
+    const bool spotted = spotting_ && !spots_.lost;
+    spotting_ = false;
+    if (step != Step::kChunk) return step;
+    const auto* const text = reinterpret_cast<const char*>(chunk->in.Data());
+    const size_t length = chunk->in.Length();
+    chunk->marked = spotted ? FindFilterMarksAt(text, length, filter, spots_.at, &chunk->marks)
+                            : FindFilterMarks(text, length, filter, &chunk->marks);
+    return step;
+}
+
 // Starts the text with what the last chunk carried over. False when memory ran out; the carry
 // is then kept.
 bool ChunkReader::TakeCarry(ByteBuffer* text) {
@@ -30,6 +47,10 @@ bool ChunkReader::TakeCarry(ByteBuffer* text) {
     if (!text->Reserve(std::max(chunkBytes_, wanted))) return false;
     if (carry_.Length() > 0) std::memcpy(text->Data(), carry_.Data(), carry_.Length());
     text->SetLength(carry_.Length());
+    if (spotting_) {
+        spots_.origin = text->Data();
+        SpotText(text->Data(), text->Length(), &spots_);
+    }
     carry_.Clear();
     // A long line's storage is not held on to once the line is read.
     if (carry_.Capacity() > chunkBytes_) carry_ = ByteBuffer();
@@ -61,7 +82,9 @@ ChunkReader::Step ChunkReader::Fill(ByteBuffer* text) {
 
 // Reads what fits after the text, as text.
 bool ChunkReader::ReadBlock(ByteBuffer* text) {
-    const ssize_t got = text_.Read(text->End(), text->Capacity() - text->Length());
+    spots_.origin = text->Data();
+    const ssize_t got =
+        text_.Read(text->End(), text->Capacity() - text->Length(), spotting_ ? &spots_ : nullptr);
     if (got < 0) return false;
     ended_ = text_.Ended();
     text->SetLength(text->Length() + static_cast<size_t>(got));

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "run/byte_buffer.h"
 #include "run/log_source.h"
 #include "run/log_text.h"
 #include "run/record_filter.h"
+#include "run/text_scanner.h"
 
 // A piece of a log's text that holds whole lines (only the log's last may lack its line end),
 // and what it converts to. Chunks are converted independently of one another.
@@ -19,6 +21,10 @@ struct Chunk {
     // The filter marks of `in`, when they were found while it was read ahead.
     FilterMarks marks;
     bool marked = false;
+    // What work done while the chunk was read ahead noted of `in`, for the work on it, when
+    // `noted` (see VisitChunks).
+    std::vector<size_t> notes;
+    bool noted = false;
 };
 
 // Cuts a log into chunks of whole lines, about chunkBytes each (kChunkBytes unless a test asks
@@ -41,6 +47,10 @@ class ChunkReader {
     // lines read before the failure came in a chunk before it. kNoMemory loses nothing: the
     // next call tries again, once memory is freed.
     Step Next(Chunk* chunk);
+    // Next, with the chunk's filter marks (chunk->marked unless memory ran out). The filter's
+    // rare bytes are looked for in the same search over the log's bytes as CR and NUL, when
+    // the search can take them all.
+    Step Next(Chunk* chunk, RecordFilter filter);
     int64_t BytesRead() const { return source_.BytesRead(); }
 
   private:
@@ -54,7 +64,9 @@ class ChunkReader {
     LogSource& source_;
     size_t chunkBytes_;
     LogText text_{source_};
-    ByteBuffer carry_;  // the start of a line the last chunk cut off
+    TextSpots spots_;        // the filter's rare bytes in the chunk's text
+    bool spotting_ = false;  // while Next(chunk, filter) fills spots_
+    ByteBuffer carry_;       // the start of a line the last chunk cut off
     // The carry holds whole lines too: a text that memory ran out for, read again.
     bool carryHasLines_ = false;
     bool ended_ = false;

@@ -18,7 +18,8 @@ class LogText {
     // from the last read, and leaves the text there. Returns the text's length: 0 is possible
     // before the end (a read of NULs, or of one held byte); -1 on failure, the source's Error()
     // saying why. At the log's end, returns what the scanner held and Ended() becomes true.
-    ssize_t Read(unsigned char* to, size_t room);
+    // With spots, adds where their bytes land in the text.
+    ssize_t Read(unsigned char* to, size_t room, TextSpots* spots = nullptr);
     // Bytes a read needs besides the room for the text it gives: 0 or 1.
     size_t Held() const { return scanner_.Held(); }
     bool Ended() const { return ended_; }

@@ -1,5 +1,6 @@
 #include "run/record_filter.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -49,24 +50,32 @@ const FilterMarkers& MarkersFor(RecordFilter filter) {
     return filter == RecordFilter::kPagesOnly ? kPageRequests : kDroppedRequests;
 }
 
+// Where a marker with its rare byte at `at` stands whole in [from, end), or nullptr. Inlined:
+// the call would cost more than the rare byte's check.
+[[gnu::always_inline]] inline const char* MarkerAround(const char* from, const char* at,
+                                                       const char* end, const FilterMarkers& set) {
+    for (size_t k = 0; k < set.count; ++k) {
+        const Marker& marker = set.markers[k];
+        if (marker.text[marker.anchor] != *at ||
+            at - from < static_cast<std::ptrdiff_t>(marker.anchor))
+            continue;
+        const char* const start = at - marker.anchor;
+        // The first byte rules out most rare bytes found without the cost of a call.
+        if (static_cast<size_t>(end - start) >= marker.text.size() && *start == marker.text[0] &&
+            std::memcmp(start, marker.text.data(), marker.text.size()) == 0)
+            return start;
+    }
+    return nullptr;
+}
+
 // Where a marker first stands whole in [from, end), or end. Every marker starting at `from` or
 // later has its rare byte there too.
 const char* FindMarker(const char* from, const char* end, const FilterMarkers& set) {
-    const auto* const bytes = reinterpret_cast<const unsigned char*>(from);
     const auto* const stop = reinterpret_cast<const unsigned char*>(end);
-    for (const unsigned char* at = bytes; (at = FindStop(at, stop, set.anchors)) != stop; ++at) {
-        for (size_t k = 0; k < set.count; ++k) {
-            const Marker& marker = set.markers[k];
-            const auto offset = static_cast<size_t>(at - bytes);
-            if (marker.text[marker.anchor] != static_cast<char>(*at) || offset < marker.anchor)
-                continue;
-            const char* const start = from + (offset - marker.anchor);
-            // The first byte rules out most rare bytes found without the cost of a call.
-            if (static_cast<size_t>(end - start) >= marker.text.size() &&
-                *start == marker.text[0] &&
-                std::memcmp(start, marker.text.data(), marker.text.size()) == 0)
-                return start;
-        }
+    for (auto* at = reinterpret_cast<const unsigned char*>(from);
+         (at = FindStop(at, stop, set.anchors)) != stop; ++at) {
+        if (const char* start = MarkerAround(from, reinterpret_cast<const char*>(at), end, set))
+            return start;
     }
     return end;
 }
@@ -84,6 +93,29 @@ bool FindFilterMarks(const char* text, size_t length, RecordFilter filter, Filte
     try {
         for (const char* at = text; (at = FindMarker(at, end, MarkersFor(filter))) != end; ++at)
             marks->push_back(static_cast<size_t>(at - text));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+StopBytes FilterAnchors(RecordFilter filter) { return MarkersFor(filter).anchors; }
+
+bool FindFilterMarksAt(const char* text, size_t length, RecordFilter filter,
+                       const std::vector<size_t>& anchors, FilterMarks* marks) {
+    marks->clear();
+    const FilterMarkers& set = MarkersFor(filter);
+    const char* const end = text + length;
+    const char* from = text;
+    try {
+        for (const size_t anchor : anchors) {
+            if (anchor >= length) break;
+            // A marker found here may be followed by another around the same rare byte.
+            while (const char* start = MarkerAround(from, text + anchor, end, set)) {
+                marks->push_back(static_cast<size_t>(start - text));
+                from = start + 1;
+            }
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "decode/stop_search.h"
+
 // Which records reach the output.
 enum class RecordFilter {
     kDropWorms,  // every record but those of the two worms ("SEARCH /\x", "GET /NULL.")
@@ -18,6 +20,13 @@ int PassesRecordFilter(const char* record, size_t length, RecordFilter filter);
 // filter, as worms are rare. False when memory for them runs out.
 using FilterMarks = std::vector<size_t>;
 bool FindFilterMarks(const char* text, size_t length, RecordFilter filter, FilterMarks* marks);
+
+// The rare bytes the filter's markers are found by: every marker holds one of them.
+StopBytes FilterAnchors(RecordFilter filter);
+// FindFilterMarks for a text whose rare bytes were found already, while it was read: `anchors`
+// holds where each of them stands, in order (those at `length` or beyond are left out).
+bool FindFilterMarksAt(const char* text, size_t length, RecordFilter filter,
+                       const std::vector<size_t>& anchors, FilterMarks* marks);
 
 // The filter over a text of whole lines, asked record by record in their order, from the
 // text's marks.

@@ -1,6 +1,25 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
+
+#include "decode/stop_search.h"
+
+// Where chosen bytes (besides CR and NUL) land in the text that scans write, found in the same
+// search as CR and NUL: the batch engine finds its filter's rare bytes so.
+struct TextSpots {
+    StopBytes watched;                      // the chosen bytes
+    StopBytes stops;                        // CR, NUL and the chosen bytes
+    const unsigned char* origin = nullptr;  // the spots are offsets from here
+    std::vector<size_t> at;                 // in the order of the text
+    bool lost = false;  // some were not kept: too many of them, or no memory for them
+};
+
+// Makes the spots look for `bytes`, anew. False when they and CR and NUL are more than one
+// search looks for at once, or when they hold CR, NUL or 0x1A.
+bool WatchBytes(const StopBytes& bytes, TextSpots* spots);
+// Adds where the watched bytes stand in the n bytes at `text`, text already.
+void SpotText(const unsigned char* text, size_t n, TextSpots* spots);
 
 // Reads a log as the original platform's text-mode streams did, a block at a time: a CR right
 // before an LF is dropped (CR LF becomes LF), every other CR is kept, and a byte 0x1A is data
@@ -15,8 +34,8 @@ class TextScanner {
 
     // Writes the text of the held byte and of the block's n bytes at out, and returns how many
     // bytes it wrote (at most Held() + n). out may be `in - Held()`: the text never overtakes
-    // the bytes still to be read.
-    size_t Scan(const unsigned char* in, size_t n, unsigned char* out);
+    // the bytes still to be read. With spots, adds where their bytes land in the text.
+    size_t Scan(const unsigned char* in, size_t n, unsigned char* out, TextSpots* spots = nullptr);
 
     // At the log's end: writes a held CR (a lone CR is data) at out, drops a held 0x1A, and
     // returns how many bytes it wrote.

@@ -15,8 +15,8 @@ Counts CountIn(const std::string& text, const KeywordSettings& settings = {},
     int64_t records = 0;
     KeywordTally tally(ShippedCodeTable(), settings);
     // Counted twice, as two chunks: the values seen before count without being read again.
-    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, nullptr, &records));
-    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, nullptr, &records));
+    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, &records));
+    EXPECT_TRUE(tally.CountText(text.data(), text.size(), filter, &records));
     KeywordCounts counts = tally.Phrases();
     Counts halves;
     counts.counts.ForEach(
@@ -114,6 +114,40 @@ TEST(KeywordCounting, TheRecordFilterDecides) {
     EXPECT_EQ(CountIn(log, {}, RecordFilter::kPagesOnly), Counts{});
 }
 
+TEST(KeywordCounting, ValuesNotedAheadCountAsTheOthers) {
+    // Lines with and without values, worms among them, and a last line without its LF: the
+    // values found ahead are those of the first lines.
+    std::string log;
+    for (int k = 0; k < 40; ++k) {
+        log += Request("/?q=w" + std::to_string(k % 7) + "&p=1") + Request("/index.html");
+        if (k % 9 == 0) log += "SEARCH /\\x90 ?q=worm" + std::to_string(k) + "\n";
+        if (k % 5 == 0)
+            log += "\"GET / HTTP/1.1\" 200 1 s=page" + std::to_string(k % 3) + "\n";  // a page
+    }
+    log += "GET /?q=last";
+    const KeywordSettings settings;
+    for (const RecordFilter filter : {RecordFilter::kDropWorms, RecordFilter::kPagesOnly}) {
+        const auto countsOf = [&](bool ahead) {
+            KeywordTally tally(ShippedCodeTable(), settings);
+            AheadNotes notes;
+            EXPECT_TRUE(tally.NoteAhead(log.data(), log.size(), filter, &notes));
+            int64_t records = 0;
+            EXPECT_TRUE(tally.CountText(log.data(), log.size(), filter, &records,
+                                        ahead ? &notes : nullptr));
+            EXPECT_EQ(records, 40 * 2 + 5 + 8 + 1);
+            Counts counts;
+            tally.Phrases().counts.ForEach([&](std::string_view phrase, int64_t count) {
+                counts[std::string(phrase)] = count;
+            });
+            return counts;
+        };
+        const Counts counted = countsOf(false);
+        EXPECT_EQ(countsOf(true), counted);
+        EXPECT_EQ(counted.size(), filter == RecordFilter::kDropWorms ? 11U : 3U)
+            << static_cast<int>(filter);
+    }
+}
+
 TEST(KeywordCounting, ThreadsReadingThePhrasesGiveTheSameCounts) {
     // Enough distinct values for the phrases to be read on several threads, some of which
     // normalise to one phrase from different threads' shares.
@@ -125,8 +159,7 @@ TEST(KeywordCounting, ThreadsReadingThePhrasesGiveTheSameCounts) {
     const auto phrasesOn = [&](unsigned threads) {
         KeywordTally tally(ShippedCodeTable(), settings);
         int64_t records = 0;
-        EXPECT_TRUE(
-            tally.CountText(log.data(), log.size(), RecordFilter::kDropWorms, nullptr, &records));
+        EXPECT_TRUE(tally.CountText(log.data(), log.size(), RecordFilter::kDropWorms, &records));
         EXPECT_EQ(records, 6000);
         const KeywordCounts counts = tally.Phrases(threads);
         EXPECT_EQ(counts.parameters, 6000);

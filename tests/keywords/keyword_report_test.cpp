@@ -74,6 +74,25 @@ TEST(KeywordReport, TiesOfLongPhrasesInByteOrder) {
               "ケ\nケーブル ケーブル ケーブル\n");
 }
 
+TEST(KeywordReport, RankingOnTwoThreadsGivesTheSameOrder) {
+    // Enough phrases for two threads, the ties of each count spread over both halves, and the
+    // kept entries more than, as many as and fewer than a half holds.
+    KeywordCounts counts;
+    for (int k = 0; k < 9000; ++k)
+        counts.counts.Add("phrase " + std::to_string((k * 7919) % 9000), 1 + k % 13);
+    const auto phrasesOf = [](const std::vector<KeywordEntry>& entries) {
+        std::string lines;
+        for (const KeywordEntry& entry : entries)
+            lines += std::to_string(entry.count) + " " + entry.phrase + "\n";
+        return lines;
+    };
+    for (const size_t top : {0, 8000, 4500, 4499, 30, 1}) {
+        const std::string one = phrasesOf(RankKeywords(counts, top, 1));
+        EXPECT_EQ(phrasesOf(RankKeywords(counts, top, 2)), one) << "top " << top;
+        EXPECT_EQ(one.substr(0, one.find('\n')), "13 phrase 1") << "top " << top;
+    }
+}
+
 TEST(KeywordReport, EncodesForTheSystem) {
     const std::string text = "12\tケーブル😀\n";
     EXPECT_EQ(EncodeReport(text, Encoding::kUtf8, ShippedCodeTable()), text);

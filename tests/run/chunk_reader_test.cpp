@@ -138,4 +138,59 @@ TEST(ChunkReader, CutsTheTextIntoWholeLines) {
     }
 }
 
+// Reads the log, cut into two reads at `cut`, with the filter's marks, and checks each chunk's
+// marks against a search of its text. Returns how many marks it found.
+size_t CheckMarksAsRead(const std::string& log, size_t cut, RecordFilter filter, int fd) {
+    const std::string where = testing::PrintToString(log.substr(0, 12)) + " cut " +
+                              std::to_string(cut) + " filter " +
+                              std::to_string(static_cast<int>(filter));
+    PiecesSource source(fd, {log.substr(0, cut), log.substr(cut)});
+    ChunkReader reader(source, kSmallChunk);
+    Chunk chunk;
+    size_t found = 0;
+    while (reader.Next(&chunk, filter) == ChunkReader::Step::kChunk) {
+        const auto* const bytes = reinterpret_cast<const char*>(chunk.in.Data());
+        FilterMarks expected;
+        EXPECT_TRUE(FindFilterMarks(bytes, chunk.in.Length(), filter, &expected));
+        EXPECT_TRUE(chunk.marked) << where;
+        EXPECT_EQ(chunk.marks, expected) << where;
+        found += chunk.marks.size();
+    }
+    return found;
+}
+
+// The marks found while the text is read must be those a search of the chunk's text finds,
+// wherever a read or a chunk cuts a marker (a part carried to the next chunk too), with NULs
+// and CR LFs dropped from between its bytes, and when the rare bytes crowd.
+TEST(ChunkReader, FindsTheFilterMarksOfEachChunkAsItReadsIt) {
+    using namespace std::string_literals;
+    const std::string lines =
+        "GET /NULL.printer\r\n"
+        "SEARCH /\\x90 HTTP/1.1\n"
+        "GET /NU\0LL.ida HTTP/1.0\r\n"
+        "RLR GET /index.html HTTP/1.1 L\n"
+        "GET / HTTP/1.0\rSEARCH /\\x\r\n"
+        "GET /favicon.ico GET /NULL.\n"
+        "no marker at all, a line long enough to fill most of a chunk by itself\n"
+        "last GET /NULL."s;
+    const std::string crowded =
+        std::string(150, 'L') + "GET /NULL." + std::string(150, 'H') + "/ HTTP/\n" + lines;
+    const struct {
+        RecordFilter filter;
+        size_t markers;
+    } filters[] = {{RecordFilter::kDropWorms, 6}, {RecordFilter::kPagesOnly, 3}};
+    const int fd = open("/dev/null", O_RDONLY);
+    for (const auto& [filter, markers] : filters) {
+        // The padding moves the chunks' ends across the lines; the cut, the reads' ends.
+        for (size_t pad = 0; pad < kSmallChunk; ++pad) {
+            const std::string log = std::string(pad, '.') + lines;
+            for (size_t cut = 1; cut < log.size(); ++cut)
+                ASSERT_EQ(CheckMarksAsRead(log, cut, filter, fd), markers);
+        }
+        for (size_t cut = 1; cut < crowded.size(); ++cut)
+            ASSERT_EQ(CheckMarksAsRead(crowded, cut, filter, fd), markers + 1);
+    }
+    close(fd);
+}
+
 }  // namespace

@@ -7,10 +7,18 @@
 
 namespace {
 
+struct Scanned {
+    std::string text;
+    std::vector<size_t> spots;
+};
+
 // Scans the bytes in blocks that end at the given places, in place as the chunk reader does:
-// each block is put after the text so far and the byte the scanner holds.
-std::string ScanInBlocks(const std::string& bytes, const std::vector<size_t>& cuts) {
+// each block is put after the text so far and the byte the scanner holds. With spots, finds
+// where their bytes land too.
+Scanned ScanInBlocks(const std::string& bytes, const std::vector<size_t>& cuts,
+                     TextSpots* spots = nullptr) {
     std::vector<unsigned char> buffer(bytes.size() + 1);
+    if (spots != nullptr) spots->origin = buffer.data();
     TextScanner scanner;
     size_t text = 0;
     size_t from = 0;
@@ -20,11 +28,12 @@ std::string ScanInBlocks(const std::string& bytes, const std::vector<size_t>& cu
         unsigned char* const raw = buffer.data() + text + scanner.Held();
         std::copy(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(to),
                   raw);
-        text += scanner.Scan(raw, to - from, buffer.data() + text);
+        text += scanner.Scan(raw, to - from, buffer.data() + text, spots);
         from = to;
     }
     text += scanner.Finish(buffer.data() + text);
-    return std::string(buffer.begin(), buffer.begin() + static_cast<long>(text));
+    return {std::string(buffer.begin(), buffer.begin() + static_cast<long>(text)),
+            spots != nullptr ? spots->at : std::vector<size_t>()};
 }
 
 TEST(TextScanner, ReadsTextModeLineEndsNulsAndTheEndMarkWhereverBlocksEnd) {
@@ -49,13 +58,13 @@ TEST(TextScanner, ReadsTextModeLineEndsNulsAndTheEndMarkWhereverBlocksEnd) {
     };
     for (const auto& c : cases) {
         const std::string name = testing::PrintToString(c.log);
-        EXPECT_EQ(ScanInBlocks(c.log, {}), c.text) << name;
+        EXPECT_EQ(ScanInBlocks(c.log, {}).text, c.text) << name;
         std::vector<size_t> everyByte;
         for (size_t k = 1; k < c.log.size(); ++k) {
-            EXPECT_EQ(ScanInBlocks(c.log, {k}), c.text) << name << " cut at " << k;
+            EXPECT_EQ(ScanInBlocks(c.log, {k}).text, c.text) << name << " cut at " << k;
             everyByte.push_back(k);
         }
-        EXPECT_EQ(ScanInBlocks(c.log, everyByte), c.text) << name << " a byte at a time";
+        EXPECT_EQ(ScanInBlocks(c.log, everyByte).text, c.text) << name << " a byte at a time";
     }
 }
 
@@ -75,6 +84,53 @@ TEST(TextScanner, HoldsACrOrEndMarkUntilTheNextBlock) {
               "d");
     EXPECT_EQ(scanner.Finish(out), 0u);  // the last 0x1A was the end mark
     EXPECT_EQ(scanner.Held(), 0u);
+}
+
+// The watched bytes are found in the search for CR and NUL, on the raw bytes: each must be
+// told where it lands once the bytes before it were dropped or held, wherever a block ends.
+TEST(TextScanner, FindsWatchedBytesWhereTheyLandInTheText) {
+    using namespace std::string_literals;
+    const std::string logs[] = {
+        "GET /NULL. HTTP/1.0\r\nRL\r\n",
+        "\0R\r\nL\0\0x\r\rR\r"s,
+        "a\r\0\nLL\x1AR\r\n\x1A"s,
+        "no watched bytes\r\n",
+    };
+    for (const std::string& log : logs) {
+        const std::string name = testing::PrintToString(log);
+        const std::string text = ScanInBlocks(log, {}).text;
+        std::vector<size_t> expected;
+        for (size_t k = 0; k < text.size(); ++k)
+            if (text[k] == 'R' || text[k] == 'L') expected.push_back(k);
+        std::vector<size_t> everyByte;
+        for (size_t k = 0; k <= log.size(); ++k) {
+            std::vector<size_t> cuts;
+            if (k > 0 && k < log.size()) cuts.push_back(k);
+            if (k == log.size()) cuts = everyByte;
+            everyByte.push_back(k);
+            TextSpots spots;
+            ASSERT_TRUE(WatchBytes({{'R', 'L', 'R', 'L'}}, &spots));
+            const Scanned got = ScanInBlocks(log, cuts, &spots);
+            EXPECT_EQ(got.text, text) << name << " cut " << k;
+            EXPECT_EQ(got.spots, expected) << name << " cut " << k;
+        }
+    }
+}
+
+TEST(TextScanner, WatchesOnlyBytesOneSearchTakesWithCrAndNul) {
+    const struct {
+        StopBytes bytes;
+        bool taken;
+    } cases[] = {
+        {{{'R', 'L', 'R', 'L'}}, true},   {{{'v', 'H', 'H', 'H'}}, true},
+        {{{'\r', 'R', 0, 'L'}}, false},    // CR and NUL are not found where they land
+        {{{'a', 'b', 'c', 'a'}}, false},   // five bytes to search for
+        {{{0x1A, 'R', 'R', 'R'}}, false},  // may be held back at a block's end
+    };
+    for (const auto& c : cases) {
+        TextSpots spots;
+        EXPECT_EQ(WatchBytes(c.bytes, &spots), c.taken) << c.bytes.bytes[0] << c.bytes.bytes[1];
+    }
 }
 
 }  // namespace
