@@ -13,16 +13,14 @@ struct InputCharacter {
 
 // The loop of the readers whose runs are of Unicode characters (escaped UTF-8, "%uXXXX" and
 // "\uXXXX"): reads the characters that follow one another from p and writes each in the
-// encoding of the writer, or keeps its input as the form Keep keeps it where WriteReadCodePoint
-// does not write it. readCharacter(at, end) returns the InputCharacter at `at`, of length 0
-// where the run ends. Inline, so that each reader's character reading is compiled into its
-// loop.
-template <class Keep, class Writer, class ReadCharacter>
-[[gnu::always_inline]] inline ReaderResult ReadCodePointRun(Writer writer, const unsigned char* p,
-                                                            const unsigned char* end,
-                                                            unsigned char* out,
-                                                            const DecodeContext& context,
-                                                            ReadCharacter readCharacter) {
+// encoding of the writer, or keeps its input as the run's form keeps it where
+// WriteReadCodePoint does not write it. readCharacter(at, end) returns the InputCharacter at
+// `at`, of length 0 where the run ends. Inline, so that each reader's character reading is
+// compiled into its loop.
+template <class Form, class Writer, class ReadCharacter>
+[[gnu::always_inline]] inline ReaderResult ReadCodePointRun(
+    Writer writer, Form form, const unsigned char* p, const unsigned char* end, unsigned char* out,
+    const DecodeContext& context, ReadCharacter readCharacter) {
     int consumed = 0;
     int produced = 0;
     for (;;) {
@@ -30,7 +28,7 @@ template <class Keep, class Writer, class ReadCharacter>
         const InputCharacter character = readCharacter(at, end);
         if (character.length == 0) break;
         if (!WriteReadCodePoint(writer, *context.table, character.codePoint, out, &produced))
-            Keep::Keep(at, character.length, out, &produced);
+            form.Keep(at, character.length, out, &produced);
         consumed += character.length;
     }
     return {consumed, produced};

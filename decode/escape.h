@@ -100,6 +100,26 @@ struct RawByte {
     }
 };
 
+// A byte of a run of "%HH" escapes decoded ahead (escape_run.h): a reader goes through the
+// decoded bytes one a step, and keeps a byte as its escape was written, from `input`, the run's
+// first escape, on. The decoded bytes are followed by NULs, which no reading takes, so that a
+// byte is read without a look at the end.
+struct DecodedEscape {
+    static constexpr int kLength = 1;
+    static constexpr int kEndBytes = 4;  // NULs after the bytes: a whole UTF-8 character's room
+    const unsigned char* bytes;
+    const unsigned char* input;
+
+    static int Byte(const unsigned char* at, const unsigned char*) { return *at; }
+    // The escapes as written of what starts at `at` among the decoded bytes.
+    const unsigned char* InputAt(const unsigned char* at) const {
+        return input + (at - bytes) * kEscapeBytes;
+    }
+    void Keep(const unsigned char* at, int length, unsigned char* out, int* produced) const {
+        PercentEscape::Keep(InputAt(at), length * kEscapeBytes, out, produced);
+    }
+};
+
 // True when the run at p, whose first byte is an escape's introducer, is written in "\x" form.
 inline bool IsHexEscapeRun(const unsigned char* p, const unsigned char* end) {
     return p != end && *p == '\\';

@@ -1,5 +1,7 @@
 #include "decode/escape_decoder.h"
 
+#include <type_traits>
+
 #include "decode/double_escapes.h"
 #include "decode/escape.h"
 #include "decode/euc_reader.h"
@@ -28,7 +30,9 @@ ReaderResult ReadTwoByteLeadRun(Writer writer, const unsigned char* p, const uns
 }
 
 // A run of escapes whose first names the byte `lead` (-1 for none), through the readers in
-// their fixed order: UTF-8 for a lead E0 and up, then EUC-JP, then Shift_JIS.
+// their fixed order: UTF-8 for a lead E0 and up, then EUC-JP, then Shift_JIS. The decoder
+// compiled for an encoding reads UTF-8 decoded ahead; its twin, which writes through the
+// encoding's pointers, escape by escape, so that the fuzzer holds each way to the other.
 template <class Writer>
 [[gnu::always_inline]] inline ReaderResult ReadEscapeRun(Writer writer, int lead,
                                                          const unsigned char* p,
@@ -37,8 +41,10 @@ template <class Writer>
                                                          DecodeContext* context) {
     if (lead < 0x80) return {0, 0};  // no reader takes an ASCII byte first
     if (ProbeUtf8Run(p, end)) {
-        if (const ReaderResult utf8 = ReadUtf8RunAs(writer, p, end, out, context); Accepted(utf8))
-            return utf8;
+        const ReaderResult utf8 = std::is_same_v<Writer, AnyWriter>
+                                      ? ReadUtf8RunAs(writer, p, end, out, context)
+                                      : ReadUtf8RunAheadAs(writer, p, end, out, context);
+        if (Accepted(utf8)) return utf8;
     }
     if (IsTwoByteUtf8Lead(lead)) return ReadTwoByteLeadRun(writer, p, end, out, context);
     if (const ReaderResult euc = ReadEucRunAs(writer, p, end, out, context); Accepted(euc))
@@ -75,6 +81,14 @@ template <class Writer>
                                                                DecodeContext* context) {
     if (context->readDoubledEscapes && RunHoldsDoubledEscape(p, end, context->readUEscapes))
         return {EscapeOutcome::kDoubled, {0, 0}};
+    // Reserved escapes name ASCII characters and "%u" names no byte: an escape of a byte 80-FF,
+    // the readers' only input, is neither.
+    if (const int lead = EscapeByte(p, end); lead >= kFirstRawByte) {
+        if (const ReaderResult run = ReadEscapeRun(writer, lead, p, end, out, context);
+            Accepted(run))
+            return Decoded(run);
+        return KeepAsWritten(p, 1, out);
+    }
     if (end - p >= kEscapeBytes && IsReservedEscape(p[1], p[2])) {
         out[0] = static_cast<unsigned char>(EscapeByte(p, end));
         return Decoded({kEscapeBytes, 1});
@@ -82,10 +96,6 @@ template <class Writer>
     if (context->readUEscapes && ProbeUEscapeRun(p, end)) {
         if (const ReaderResult u = ReadUEscapeRunAs(writer, p, end, out, context); Accepted(u))
             return Decoded(u);
-    } else if (const ReaderResult run =
-                   ReadEscapeRun(writer, EscapeByte(p, end), p, end, out, context);
-               Accepted(run)) {
-        return Decoded(run);
     }
     return KeepAsWritten(p, 1, out);
 }

@@ -16,7 +16,8 @@ int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned cha
                  DecodeContext* context, const unsigned char** next);
 
 // DecodeRecord written through the context's OutputEncoding pointers rather than by writers
-// compiled for its encoding: the twin that the fuzzer holds DecodeRecord to, byte for byte.
+// compiled for its encoding, and reading every run escape by escape where DecodeRecord decodes
+// some ahead: the twin that the fuzzer holds DecodeRecord to, byte for byte.
 int DecodeRecordThroughPointers(const unsigned char* in, const unsigned char* end,
                                 unsigned char* out, DecodeContext* context,
                                 const unsigned char** next);

@@ -49,28 +49,36 @@ using UnicodeLookup = bool (*)(const CodeTable&, unsigned char, unsigned char, u
                                int*);
 
 template <UnicodeLookup lookUp>
-bool LookUp(const CodeTable& table, unsigned codePoint, unsigned char* out, int* produced) {
+[[gnu::always_inline]] inline bool LookUp(const CodeTable& table, unsigned codePoint,
+                                          unsigned char* out, int* produced) {
     const auto high = static_cast<unsigned char>(codePoint >> 8);
     const auto low = static_cast<unsigned char>(codePoint & 0xFF);
     return lookUp(table, high, low, out, produced);
 }
 
-// The few code points that may have a twin: looked up as they are, then through the twin.
-// Kept out of line so that the common path below is a plain lookup.
+// The few code points that may have a twin: looked up as they are, then through the twin;
+// written at `at`, and the bytes written returned. Kept out of line so that the common path
+// below is a plain lookup, and given no count of the caller's, which stays in a register.
 template <UnicodeLookup lookUp>
-[[gnu::noinline]] bool LookUpOrTwin(const CodeTable& table, unsigned codePoint, unsigned char* out,
-                                    int* produced) {
-    if (LookUp<lookUp>(table, codePoint, out, produced)) return true;
+[[gnu::noinline]] int LookUpOrTwin(const CodeTable& table, unsigned codePoint, unsigned char* at) {
+    int written = 0;
+    if (LookUp<lookUp>(table, codePoint, at, &written)) return written;
     for (const JisTwin& twin : kJisTwins)
-        if (twin.from == codePoint) return LookUp<lookUp>(table, twin.to, out, produced);
-    return false;
+        if (twin.from == codePoint) LookUp<lookUp>(table, twin.to, at, &written);
+    return written;
 }
 
-// A code point through one of the table's Unicode lookups, or through its JIS twin.
+// A code point through one of the table's Unicode lookups, or through its JIS twin. Inline in
+// the readers' loops, as the lookups are.
 template <UnicodeLookup lookUp>
-bool LookUpWithTwin(const CodeTable& table, unsigned codePoint, unsigned char* out, int* produced) {
+[[gnu::always_inline]] inline bool LookUpWithTwin(const CodeTable& table, unsigned codePoint,
+                                                  unsigned char* out, int* produced) {
     if (codePoint > kLastTableCodePoint) return false;
-    if (MayHaveTwin(codePoint)) return LookUpOrTwin<lookUp>(table, codePoint, out, produced);
+    if (MayHaveTwin(codePoint)) {
+        const int written = LookUpOrTwin<lookUp>(table, codePoint, out + *produced);
+        *produced += written;
+        return written > 0;
+    }
     return LookUp<lookUp>(table, codePoint, out, produced);
 }
 
@@ -172,10 +180,12 @@ struct AnyWriter {
 
 // Writes a code point that a reader read, as the writer's CodePoint does, unless it would
 // change how the line is shown: then, as when the encoding has no form for it, writes nothing
-// and returns false, and the reader keeps its input.
+// and returns false, and the reader keeps its input. Inline in the readers' loops, where a call
+// would keep their output count in memory.
 template <class Writer>
-bool WriteReadCodePoint(Writer writer, const CodeTable& table, unsigned codePoint,
-                        unsigned char* out, int* produced) {
+[[gnu::always_inline]] inline bool WriteReadCodePoint(Writer writer, const CodeTable& table,
+                                                      unsigned codePoint, unsigned char* out,
+                                                      int* produced) {
     return !ChangesHowTextIsShown(codePoint) && writer.CodePoint(table, codePoint, out, produced);
 }
 

@@ -13,12 +13,14 @@ struct Element {
 };
 
 // The element at p; its byte is -1 where the run ends: the record's end, "+", an escape that
-// is not whole, or a byte that ends runs of this form.
+// is not whole, or a byte that ends runs of this form. An introducer, the usual element, is
+// looked at first: it is never "+" nor a byte that ends its own form's runs.
 template <class Escape>
 [[gnu::always_inline]] inline Element ReadElement(const unsigned char* p, const unsigned char* end,
                                                   RunBreaks breaks) {
-    if (p == end || *p == '+' || Escape::EndsRun(*p, breaks)) return {-1, 0};
+    if (p == end) return {-1, 0};
     if (Escape::IsIntroducer(*p)) return {Escape::Byte(p, end), Escape::kLength};
+    if (*p == '+' || Escape::EndsRun(*p, breaks)) return {-1, 0};
     return {*p, 1};
 }
 

@@ -61,8 +61,8 @@ InputCharacter ReadCharacter(const unsigned char* p, const unsigned char* end) {
 template <class Form, class Writer>
 ReaderResult ReadRun(Writer writer, const unsigned char* p, const unsigned char* end,
                      unsigned char* out, const DecodeContext& context) {
-    return ReadCodePointRun<typename Form::Escape>(
-        writer, p, end, out, context,
+    return ReadCodePointRun(
+        writer, typename Form::Escape{}, p, end, out, context,
         [](const unsigned char* at, const unsigned char* e) { return ReadCharacter<Form>(at, e); });
 }
 

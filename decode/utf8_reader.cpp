@@ -1,9 +1,12 @@
 #include "decode/utf8_reader.h"
 
 #include <array>
+#include <cstring>
+#include <type_traits>
 
 #include "decode/code_point_run.h"
 #include "decode/escape.h"
+#include "decode/escape_run.h"
 
 namespace {
 
@@ -15,8 +18,8 @@ constexpr unsigned char kFirstAfterC1Controls = 0xA0;
 
 // What a lead byte allows: the length of its sequence in escapes and the range of the byte
 // after it, narrower than a continuation's where that rules out overlong forms, surrogates and
-// code points past U+10FFFF.
-struct LeadRule {
+// code points past U+10FFFF. Four bytes, so that a rule is one load into a register.
+struct alignas(4) LeadRule {
     unsigned char length;  // 0: no lead byte
     unsigned char secondFirst;
     unsigned char secondLast;
@@ -45,7 +48,7 @@ unsigned Bits(int b, unsigned mask) { return static_cast<unsigned>(b) & mask; }
 
 template <class Escape>
 constexpr bool IsRaw() {
-    return Escape::kLength == RawByte::kLength;
+    return std::is_same_v<Escape, RawByte>;
 }
 
 // The UTF-8 group at p (two, three or four escapes), of length 0 unless it forms a real
@@ -81,23 +84,41 @@ int MeasureRun(const unsigned char* p, const unsigned char* end) {
     return consumed;
 }
 
+template <class Escape, class Writer>
+ReaderResult ReadRun(Writer writer, Escape form, const unsigned char* p, const unsigned char* end,
+                     unsigned char* out, const DecodeContext& context) {
+    return ReadCodePointRun(
+        writer, form, p, end, out, context,
+        [](const unsigned char* at, const unsigned char* e) { return ReadGroup<Escape>(at, e); });
+}
+
 }  // namespace
 
 template <class Writer>
 ReaderResult ReadUtf8RunAs(Writer writer, const unsigned char* p, const unsigned char* end,
                            unsigned char* out, DecodeContext* context) {
-    return ReadInItsForm(p, end, [&](auto form) {
-        using Escape = decltype(form);
-        return ReadCodePointRun<Escape>(writer, p, end, out, *context,
-                                        [](const unsigned char* at, const unsigned char* e) {
-                                            return ReadGroup<Escape>(at, e);
-                                        });
-    });
+    return ReadInItsForm(p, end,
+                         [&](auto form) { return ReadRun(writer, form, p, end, out, *context); });
 }
 
-#define MAROVANE_READ_UTF8_RUN_AS(Writer)                                                   \
-    template ReaderResult ReadUtf8RunAs(Writer, const unsigned char*, const unsigned char*, \
-                                        unsigned char*, DecodeContext*);
+template <class Writer>
+ReaderResult ReadUtf8RunAheadAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                                unsigned char* out, DecodeContext* context) {
+    if (!PercentEscape::IsIntroducer(*p)) return ReadUtf8RunAs(writer, p, end, out, context);
+    unsigned char bytes[kMaxDecodedEscapes + kDecodedEscapesSlack];
+    const int count = DecodeEscapeRun(p, end, bytes);
+    if (count == kMaxDecodedEscapes) return ReadUtf8RunAs(writer, p, end, out, context);
+    static_assert(DecodedEscape::kEndBytes <= kDecodedEscapesSlack, "room for the end's NULs");
+    std::memset(bytes + count, 0, DecodedEscape::kEndBytes);
+    const DecodedEscape form{bytes, p};
+    return InInputBytes(ReadRun(writer, form, bytes, bytes + count, out, *context));
+}
+
+#define MAROVANE_READ_UTF8_RUN_AS(Writer)                                                        \
+    template ReaderResult ReadUtf8RunAs(Writer, const unsigned char*, const unsigned char*,      \
+                                        unsigned char*, DecodeContext*);                         \
+    template ReaderResult ReadUtf8RunAheadAs(Writer, const unsigned char*, const unsigned char*, \
+                                             unsigned char*, DecodeContext*);
 MAROVANE_FOR_EACH_WRITER(MAROVANE_READ_UTF8_RUN_AS)
 
 ReaderResult ReadUtf8Run(const unsigned char* p, const unsigned char* end, unsigned char* out,

@@ -30,6 +30,13 @@ template <class Writer>
 ReaderResult ReadUtf8RunAs(Writer writer, const unsigned char* p, const unsigned char* end,
                            unsigned char* out, DecodeContext* context);
 
+// The same, with a run of "%HH" escapes decoded ahead a vector at a time (escape_run.h) unless
+// it fills what that holds: what the decoder compiled for an encoding reads, as UTF-8 runs are
+// long enough for it to pay. ReadUtf8RunAs is its twin.
+template <class Writer>
+ReaderResult ReadUtf8RunAheadAs(Writer writer, const unsigned char* p, const unsigned char* end,
+                                unsigned char* out, DecodeContext* context);
+
 // The input bytes ReadUtf8Run would take at p, found without writing anything.
 int MeasureUtf8Run(const unsigned char* p, const unsigned char* end);
 

@@ -5,10 +5,11 @@
 // into a buffer of exactly MaxDecodedLength bytes so that a write past it is caught too. A
 // record of ASCII bytes, whose only non-ASCII bytes come from escapes, must give text of the
 // output encoding, and so must any record when raw bytes are read; neither may give a
-// character that changes how the line is shown. Every way of the decoder's stop search (each
-// instruction set the processor has) must find what the scalar one finds in the record, and
-// the decoder compiled for each output encoding must write what its twin that writes through
-// the encoding's pointers writes.
+// character that changes how the line is shown. Every way of the decoder's stop search and of
+// its decoding of escape runs ahead (each instruction set the processor has) must find what the
+// scalar one finds in the record, and the decoder compiled for each output encoding, which
+// reads runs of UTF-8 escapes decoded ahead, must write what its twin that writes through the
+// encoding's pointers and reads escape by escape writes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "decode/code_table.h"
+#include "decode/escape_run.h"
 #include "decode/line_decoder.h"
 #include "decode/output_encoding.h"
 #include "decode/stop_search.h"
@@ -203,6 +205,23 @@ void CheckStopSearches(const unsigned char* record, size_t length, bool highByte
     }
 }
 
+// Decodes the escape run at each "%" of the record with every way.
+void CheckEscapeRunDecoding(const unsigned char* record, size_t length) {
+    const unsigned char* const end = record + length;
+    unsigned char scalar[kMaxDecodedEscapes + kDecodedEscapesSlack];
+    unsigned char bytes[kMaxDecodedEscapes + kDecodedEscapesSlack];
+    for (const unsigned char* p = record; p < end; ++p) {
+        if (*p != '%') continue;
+        const int count = DecodeEscapeRunWith(StopSearch::kScalar, p, end, scalar);
+        for (const StopSearch search : {StopSearch::kSse2, StopSearch::kAvx2}) {
+            if (!HasStopSearch(search)) continue;
+            if (DecodeEscapeRunWith(search, p, end, bytes) != count ||
+                std::memcmp(bytes, scalar, static_cast<size_t>(count)) != 0)
+                Fail("a vector decoding of escapes differs from the scalar one", record, length);
+        }
+    }
+}
+
 // DecodeLine through DecodeRecordThroughPointers, from a context as DecodeLine's was.
 std::vector<unsigned char> DecodeThroughPointers(const unsigned char* record, size_t length,
                                                  DecodeContext context, size_t room) {
@@ -254,6 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<unsigned char[]> out(new unsigned char[room]);
 
     CheckStopSearches(record.get(), length, context.readRawBytes);
+    CheckEscapeRunDecoding(record.get(), length);
     const std::vector<unsigned char> twin =
         DecodeThroughPointers(record.get(), length, context, room);
     const int written = DecodeLine(record.get(), length, out.get(), &context);
