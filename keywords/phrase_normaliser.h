@@ -25,6 +25,7 @@ class PhraseNormaliser {
     const std::string& Normalise(std::string_view value);
 
   private:
+    bool NormalisePlain(std::string_view value);
     std::string_view UndoDoubled(std::string_view value);
     void Decode(std::string_view value);
     void ReadKeptEscapes();
