@@ -157,6 +157,23 @@ bool MayBeWhiteSpace(const unsigned char* p, const unsigned char* end) {
            (p[0] == kIdeographicSpaceLead && end - p > 1 && p[1] == kIdeographicSpaceSecond);
 }
 
+// Whether a piece of normalised text holds a White_Space character.
+bool HoldsWhiteSpace(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p != end) {
+        const size_t n = std::min(CharacterBytes(*p), static_cast<size_t>(end - p));
+        utf8proc_int32_t c = -1;
+        if (*p < kFirstNonAscii)
+            c = *p;
+        else if (MayBeWhiteSpace(p, end))
+            utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(n), &c);
+        if (c >= 0 && IsWhiteSpace(c)) return true;
+        p += n;
+    }
+    return false;
+}
+
 }  // namespace
 
 PhraseNormaliser::PhraseNormaliser(const CodeTable& table, const KeywordSettings& settings)
@@ -175,7 +192,14 @@ const std::string& PhraseNormaliser::Normalise(std::string_view value) {
     ReadKeptEscapes();
     escaped_ = false;
     phrase_.clear();
-    if (NormaliseForm()) SquashWhiteSpace();
+    if (NormaliseForm()) {
+        // Runs of ASCII white space are squashed on the way; a form with white space of its
+        // own ("\u3000", which NFKC makes a space) needs the whole text squashed again.
+        if (whiteInForms_)
+            SquashWhiteSpace();
+        else
+            phrase_.swap(normalised_);
+    }
     if (IsDigitsAndSpaces(phrase_)) phrase_.clear();
     return phrase_;
 }
@@ -311,16 +335,29 @@ void PhraseNormaliser::EscapeInvalidBytes() {
 // a composition, and starts a new run for reordering. So the text is normalised piece by
 // piece, each an ASCII character (folded at once) or a run of others (with the ASCII character
 // before it, which may compose with it), and a thread keeps the forms of the runs it has seen:
-// the words of a log's searches come back again and again.
+// the words of a log's searches come back again and again. Runs of ASCII white space are made
+// one space on the way, and left out at either end.
 bool PhraseNormaliser::NormaliseForm() {
     normalised_.clear();
+    whiteInForms_ = false;
+    bool space = false;  // ASCII white space since what was last appended
     const char* p = text_.data();
     const char* const end = p + text_.size();
     while (p != end) {
+        const auto c = static_cast<unsigned char>(*p);
+        // An ASCII white space never composes with what follows it: left out of the pieces.
+        if (c < kFirstNonAscii && IsWhiteSpace(c)) {
+            space = true;
+            ++p;
+            continue;
+        }
+        const bool spaced = space && !normalised_.empty();
+        if (spaced) normalised_.push_back(' ');
+        space = false;
         const char* q = p + 1;
         while (q != end && static_cast<unsigned char>(*q) >= kFirstNonAscii) ++q;
-        if (q == p + 1 && static_cast<unsigned char>(*p) < kFirstNonAscii) {
-            normalised_.push_back(*p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p);
+        if (q == p + 1 && c < kFirstNonAscii) {
+            normalised_.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : *p);
             p = q;
             continue;
         }
@@ -333,6 +370,11 @@ bool PhraseNormaliser::NormaliseForm() {
             return NormaliseForm();
         }
         if (n < 0) return false;
+        // A piece with no form leaves the space before it to what comes next.
+        if (n == 0 && spaced) {
+            normalised_.pop_back();
+            space = true;
+        }
         p = q;
     }
     return true;
@@ -344,6 +386,7 @@ utf8proc_ssize_t PhraseNormaliser::AppendFormOf(std::string_view piece) {
     if (const int64_t seen = seenPieces_.CountOf(piece)) {
         const Form& form = forms_[static_cast<size_t>(seen - 1)];
         normalised_.append(formBytes_, form.offset, form.length);
+        whiteInForms_ = whiteInForms_ || form.white;
         return static_cast<utf8proc_ssize_t>(form.length);
     }
     const utf8proc_ssize_t n = Decompose(piece);
@@ -360,7 +403,9 @@ utf8proc_ssize_t PhraseNormaliser::AppendFormOf(std::string_view piece) {
         forms_.clear();
         formBytes_.clear();
     }
-    forms_.push_back({formBytes_.size(), length});
+    const bool white = HoldsWhiteSpace(std::string_view(normalised_).substr(start));
+    whiteInForms_ = whiteInForms_ || white;
+    forms_.push_back({formBytes_.size(), length, white});
     formBytes_.append(normalised_, start, length);
     seenPieces_.Add(piece, static_cast<int64_t>(forms_.size()));
     return static_cast<utf8proc_ssize_t>(length);

@@ -42,6 +42,25 @@ TEST(PhraseNormaliser, PlainAsciiGivesWhatTheFullReadingGives) {
     }
 }
 
+// ASCII white space is squashed as the text is normalised, other white space after: one
+// space between words whichever it is, also where a word's form comes from an earlier value.
+TEST(PhraseNormaliser, RunsOfAnyWhiteSpaceBecomeOneSpace) {
+    const KeywordSettings settings;
+    PhraseNormaliser normaliser(ShippedCodeTable(), settings);
+    const ValueCase cases[] = {
+        {"%E3%80%80usb%E3%80%80%E3%80%80cable%E3%80%80", "usb cable"},
+        {"+%E3%82%B1%E3%83%BC++%E3%82%B1+", "ケー ケ"},
+        {"%E3%82%B1%E3%80%80+%09%E3%82%B1", "ケ ケ"},
+        {"usb+%C2%A0+%E3%82%B1", "usb ケ"},
+        {"%E3%82%B1%E2%80%83X", "ケ x"},
+        {"%E3%80%80", ""},
+        {"%EF%BC%91%E3%80%80%EF%BC%92", ""},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const ValueCase& c : cases)
+            EXPECT_EQ(normaliser.Normalise(c.value), c.phrase) << c.value << " round " << round;
+}
+
 // An escaped "%" or DEL, or a NUL, is found wherever it stands: within the first sixteen bytes,
 // across their end, or in the bytes after them.
 TEST(PhraseNormaliser, EscapedPercentAndDeleteAnywhereInTheValue) {
