@@ -1,6 +1,7 @@
 #include "keywords/counted_strings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -37,7 +38,14 @@ uint64_t CountedStrings::Hash(std::string_view text) {
         h = Mixed(h, word);
     }
     uint64_t tail = 0;
-    std::memcpy(&tail, p, left);
+    if (left != 0 && text.size() >= sizeof tail) {
+        // The last eight bytes, those already mixed shifted out: one load, not a call to copy
+        // a few bytes.
+        std::memcpy(&tail, p + left - sizeof tail, sizeof tail);
+        tail >>= CHAR_BIT * (sizeof tail - left);
+    } else {
+        std::memcpy(&tail, p, left);
+    }
     h = Mixed(h, tail);
     h *= kFinalMix;
     return h ^ (h >> kFinalShift);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -35,25 +34,25 @@ void CollectValues(const char* text, size_t length, RecordFilter filter,
     const ParameterNames names(settings.names);
     const QueryKinds wanted = KindsFrom(settings.from);
     const char* const end = text + length;
-    for (size_t k = 2 * first; k < 2 * last; k += 2) {
+    for (size_t k = kParameterLineFields * first; k < kParameterLineFields * last;
+         k += kParameterLineFields) {
         const char* const line = text + lines[k];
         const char* const equals = text + lines[k + 1];
-        const auto* lf =
-            static_cast<const char*>(std::memchr(equals, '\n', static_cast<size_t>(end - equals)));
+        const char* const lineEnd = text + lines[k + 2];  // its LF, or the text's end
         const size_t found = values->size();
-        ForEachNamedParameter(line, equals, lf != nullptr ? lf : end, names, wanted,
+        ForEachNamedParameter(line, equals, lineEnd, names, wanted,
                               [&](const QueryParameter& parameter) {
                                   if (wanted.Has(parameter.kind))
                                       values->push_back(parameter.value);
                               });
-        const auto record = static_cast<size_t>((lf != nullptr ? lf + 1 : end) - line);
+        const auto record = static_cast<size_t>((lineEnd != end ? lineEnd + 1 : end) - line);
         if (values->size() != found && PassesRecordFilter(line, record, filter) == 0)
             values->resize(found);
     }
 }
 
 // The parameter lines in ParameterLines form, less the count at their end.
-size_t LineCount(const ParameterLines& lines) { return (lines.size() - 1) / 2; }
+size_t LineCount(const ParameterLines& lines) { return (lines.size() - 1) / kParameterLineFields; }
 
 // The share of a chunk's parameter lines whose values the thread that reads ahead finds: its
 // reading and its search for the lines take a little more than half as long as the counting
@@ -188,7 +187,7 @@ void KeywordTally::CollectNoted(const char* text, size_t length, RecordFilter fi
     const size_t valuesAt = notes.size() - 2 - 2 * valueCount;
     for (size_t k = valuesAt; k < valuesAt + 2 * valueCount; k += 2)
         values->push_back(std::string_view(text + notes[k], notes[k + 1]));
-    const size_t lines = (valuesAt - 1) / 2;
+    const size_t lines = (valuesAt - 1) / kParameterLineFields;
     CollectValues(text, length, filter, notes, ahead, lines, settings_, values);
     *records += static_cast<int64_t>(notes[valuesAt - 1]);
 }

@@ -29,10 +29,12 @@ class LineScan {
                 equalsSeen_ = true;
             }
             if (lineFeed == 0) return;
+            const size_t lineEnd = at + static_cast<size_t>(__builtin_ctzll(lineFeed));
+            if (equalsSeen_) lines_->push_back(lineEnd);
             equals &= ~upToIt;
             lineFeeds &= lineFeeds - 1;
             ++count_;
-            lineStart_ = at + static_cast<size_t>(__builtin_ctzll(lineFeed)) + 1;
+            lineStart_ = lineEnd + 1;
             equalsSeen_ = false;
         }
     }
@@ -50,7 +52,8 @@ class LineScan {
             }
             Take(at, lineFeeds, equals);
         }
-        // A last line without its LF is a line too.
+        // A last line without its LF is a line too; its end is the text's.
+        if (equalsSeen_) lines_->push_back(length);
         lines_->push_back(count_ + (lineStart_ != length ? 1 : 0));
     }
 

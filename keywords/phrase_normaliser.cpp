@@ -3,19 +3,25 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 #include "decode/double_escapes.h"
 #include "decode/escape.h"
 #include "decode/line_decoder.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 // Stands for an escaped "%" ("%25") while the value is decoded, so that the escapes the decoder
 // kept can be told from those it made. A log's text never holds a NUL.
 constexpr unsigned char kPercentMark = '\0';
-// An escaped DEL, which the decoder would make a character, is read as a control escape that it
-// keeps, so that it becomes a space as the others do. Neither is ever part of a character.
-constexpr char kDeleteEscapes[][4] = {"%7F", "%7f"};
+// An escaped DEL ("%7F" or "%7f"), which the decoder would make a character, is read as a
+// control escape that it keeps, so that it becomes a space as the others do. Neither is ever
+// part of a character.
 constexpr char kKeptControlEscape[] = "%01";
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7F;
@@ -59,6 +65,65 @@ bool IsWhiteSpace(utf8proc_int32_t c) {
            category == UTF8PROC_CATEGORY_ZP;
 }
 
+// Where the value's bytes first may not be copied as they stand for the decoder: a NUL, or a
+// "%" before a "2" or "7" (an escaped "%" or DEL). Escaped Japanese holds neither, mostly.
+const unsigned char* FirstToRewrite(const unsigned char* p, const unsigned char* end) {
+#if defined(__SSE2__)
+    constexpr std::ptrdiff_t kWidth = 16;
+    const __m128i percent = _mm_set1_epi8('%');
+    const __m128i two = _mm_set1_epi8('2');
+    const __m128i seven = _mm_set1_epi8('7');
+    const __m128i nul = _mm_setzero_si128();
+    // Each step reads one byte past its sixteen: the byte after a "%".
+    for (; end - p > kWidth; p += kWidth) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i digit = _mm_or_si128(_mm_cmpeq_epi8(next, two), _mm_cmpeq_epi8(next, seven));
+        const __m128i found = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(here, percent), digit),
+                                           _mm_cmpeq_epi8(here, nul));
+        const int mask = _mm_movemask_epi8(found);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; p != end; ++p) {
+        if (*p == kPercentMark) return p;
+        if (*p == '%' && end - p > 1 && (p[1] == '2' || p[1] == '7')) return p;
+    }
+    return end;
+}
+
+// What a plain ASCII value's byte is to its phrase.
+enum class PlainByte : unsigned char {
+    kKept,   // the same in the phrase
+    kUpper,  // A-Z, folded to a-z
+    kDigit,  // kept; a phrase of digits alone does not count
+    kSpace,  // white space, or a "+", which is one in a value
+    kOther,  // read in full: an escape's start, a byte no ASCII, a NUL, or a byte that ends
+             // a form value, after which a "+" stays a "+" (never in a parameter's value)
+};
+
+constexpr PlainByte ClassOfByte(unsigned char c) {
+    if (c == '%' || c == '\\' || c == '\0' || c >= kFirstNonAscii) return PlainByte::kOther;
+    if (c == '&' || c == ' ' || c == '"' || c == '\r' || c == '\n') return PlainByte::kOther;
+    if (c >= 'A' && c <= 'Z') return PlainByte::kUpper;
+    if (c >= '0' && c <= '9') return PlainByte::kDigit;
+    if (c == '+' || (c >= '\t' && c <= '\r')) return PlainByte::kSpace;
+    return PlainByte::kKept;
+}
+
+struct PlainBytes {
+    PlainByte of[UCHAR_MAX + 1];
+};
+
+constexpr PlainBytes MakePlainBytes() {
+    PlainBytes bytes{};
+    for (unsigned c = 0; c <= UCHAR_MAX; ++c)
+        bytes.of[c] = ClassOfByte(static_cast<unsigned char>(c));
+    return bytes;
+}
+
+constexpr PlainBytes kPlainBytes = MakePlainBytes();
+
 bool IsDigitsAndSpaces(const std::string& text) {
     for (const char c : text)
         if (c != ' ' && (c < '0' || c > '9')) return false;
@@ -92,6 +157,23 @@ bool MayBeWhiteSpace(const unsigned char* p, const unsigned char* end) {
            (p[0] == kIdeographicSpaceLead && end - p > 1 && p[1] == kIdeographicSpaceSecond);
 }
 
+// Whether a piece of normalised text holds a White_Space character.
+bool HoldsWhiteSpace(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p != end) {
+        const size_t n = std::min(CharacterBytes(*p), static_cast<size_t>(end - p));
+        utf8proc_int32_t c = -1;
+        if (*p < kFirstNonAscii)
+            c = *p;
+        else if (MayBeWhiteSpace(p, end))
+            utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(n), &c);
+        if (c >= 0 && IsWhiteSpace(c)) return true;
+        p += n;
+    }
+    return false;
+}
+
 }  // namespace
 
 PhraseNormaliser::PhraseNormaliser(const CodeTable& table, const KeywordSettings& settings)
@@ -104,14 +186,46 @@ PhraseNormaliser::PhraseNormaliser(const CodeTable& table, const KeywordSettings
 }
 
 const std::string& PhraseNormaliser::Normalise(std::string_view value) {
+    if (NormalisePlain(value)) return phrase_;
     if (undoDoubled_) value = UndoDoubled(value);
     Decode(value);
     ReadKeptEscapes();
     escaped_ = false;
     phrase_.clear();
-    if (NormaliseForm()) SquashWhiteSpace();
+    if (NormaliseForm()) {
+        // Runs of ASCII white space are squashed on the way; a form with white space of its
+        // own ("\u3000", which NFKC makes a space) needs the whole text squashed again.
+        if (whiteInForms_)
+            SquashWhiteSpace();
+        else
+            phrase_.swap(normalised_);
+    }
     if (IsDigitsAndSpaces(phrase_)) phrase_.clear();
     return phrase_;
+}
+
+// Most values are plain ASCII with no escape: the decoder copies them, NFKC leaves them as they
+// are and case folding only lowers A-Z, so the phrase is made here at once. False, with
+// phrase_ left to the full reading, for a value that is not so.
+bool PhraseNormaliser::NormalisePlain(std::string_view value) {
+    phrase_.clear();
+    bool space = false;
+    bool digitsOnly = true;
+    for (const char byte : value) {
+        const auto c = static_cast<unsigned char>(byte);
+        const PlainByte kind = kPlainBytes.of[c];
+        if (kind == PlainByte::kOther) return false;
+        if (kind == PlainByte::kSpace) {
+            space = true;
+            continue;
+        }
+        if (space && !phrase_.empty()) phrase_.push_back(' ');
+        space = false;
+        digitsOnly = digitsOnly && kind == PlainByte::kDigit;
+        phrase_.push_back(kind == PlainByte::kUpper ? static_cast<char>(c - 'A' + 'a') : byte);
+    }
+    if (digitsOnly) phrase_.clear();
+    return true;
 }
 
 // With -2 a proxy's "%25E3" is read as "%E3", as the converter reads it: undone before the
@@ -134,24 +248,26 @@ void PhraseNormaliser::Decode(std::string_view value) {
     *o++ = '=';
     const auto* p = reinterpret_cast<const unsigned char*>(value.data());
     const auto* const end = p + value.size();
+    const unsigned char* const first = FirstToRewrite(p, end);
+    std::memcpy(o, p, static_cast<size_t>(first - p));
+    o += first - p;
+    p = first;
     while (p != end) {
-        const unsigned char c = *p;
-        if (c != '%') {
-            if (c != kPercentMark) *o++ = c;
-            ++p;
-            continue;
+        const unsigned char c = *p++;
+        if (c == kPercentMark) continue;
+        if (c == '%' && end - p >= kEscapeBytes - 1) {
+            if (p[0] == '2' && p[1] == '5') {
+                *o++ = kPercentMark;
+                p += kEscapeBytes - 1;
+                continue;
+            }
+            if (p[0] == '7' && (p[1] == 'F' || p[1] == 'f')) {
+                o = std::copy(kKeptControlEscape, kKeptControlEscape + kEscapeBytes, o);
+                p += kEscapeBytes - 1;
+                continue;
+            }
         }
-        const std::string_view escape(reinterpret_cast<const char*>(p),
-                                      std::min<size_t>(kEscapeBytes, static_cast<size_t>(end - p)));
-        if (escape == "%25") {
-            *o++ = kPercentMark;
-            p += kEscapeBytes;
-        } else if (escape == kDeleteEscapes[0] || escape == kDeleteEscapes[1]) {
-            o = std::copy(kKeptControlEscape, kKeptControlEscape + kEscapeBytes, o);
-            p += kEscapeBytes;
-        } else {
-            *o++ = *p++;
-        }
+        *o++ = c;
     }
     const auto length = static_cast<size_t>(o - in_.data());
     const size_t room = MaxDecodedLength(length, context_);
@@ -166,8 +282,18 @@ void PhraseNormaliser::ReadKeptEscapes() {
     // Never longer than the decoded value: written through a pointer, not byte by byte appended.
     text_.resize(outLength_);
     char* o = text_.data();
+    const unsigned char* p = out_.data() + 1;
     const unsigned char* const end = out_.data() + outLength_;
-    for (const unsigned char* p = out_.data() + 1; p != end; ++p) {
+    // Most decoded values hold no escape and no escaped "%": copied at once up to the first.
+    const auto* const firstEscape =
+        static_cast<const unsigned char*>(std::memchr(p, '%', static_cast<size_t>(end - p)));
+    const auto* const firstMark = static_cast<const unsigned char*>(
+        std::memchr(p, kPercentMark, static_cast<size_t>(end - p)));
+    const unsigned char* const first = std::min(firstEscape != nullptr ? firstEscape : end,
+                                                firstMark != nullptr ? firstMark : end);
+    std::memcpy(o, p, static_cast<size_t>(first - p));
+    o += first - p;
+    for (p = first; p != end; ++p) {
         if (*p == kPercentMark) {
             *o++ = '%';
             continue;
@@ -209,16 +335,29 @@ void PhraseNormaliser::EscapeInvalidBytes() {
 // a composition, and starts a new run for reordering. So the text is normalised piece by
 // piece, each an ASCII character (folded at once) or a run of others (with the ASCII character
 // before it, which may compose with it), and a thread keeps the forms of the runs it has seen:
-// the words of a log's searches come back again and again.
+// the words of a log's searches come back again and again. Runs of ASCII white space are made
+// one space on the way, and left out at either end.
 bool PhraseNormaliser::NormaliseForm() {
     normalised_.clear();
+    whiteInForms_ = false;
+    bool space = false;  // ASCII white space since what was last appended
     const char* p = text_.data();
     const char* const end = p + text_.size();
     while (p != end) {
+        const auto c = static_cast<unsigned char>(*p);
+        // An ASCII white space never composes with what follows it: left out of the pieces.
+        if (c < kFirstNonAscii && IsWhiteSpace(c)) {
+            space = true;
+            ++p;
+            continue;
+        }
+        const bool spaced = space && !normalised_.empty();
+        if (spaced) normalised_.push_back(' ');
+        space = false;
         const char* q = p + 1;
         while (q != end && static_cast<unsigned char>(*q) >= kFirstNonAscii) ++q;
-        if (q == p + 1 && static_cast<unsigned char>(*p) < kFirstNonAscii) {
-            normalised_.push_back(*p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p);
+        if (q == p + 1 && c < kFirstNonAscii) {
+            normalised_.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : *p);
             p = q;
             continue;
         }
@@ -231,6 +370,11 @@ bool PhraseNormaliser::NormaliseForm() {
             return NormaliseForm();
         }
         if (n < 0) return false;
+        // A piece with no form leaves the space before it to what comes next.
+        if (n == 0 && spaced) {
+            normalised_.pop_back();
+            space = true;
+        }
         p = q;
     }
     return true;
@@ -242,6 +386,7 @@ utf8proc_ssize_t PhraseNormaliser::AppendFormOf(std::string_view piece) {
     if (const int64_t seen = seenPieces_.CountOf(piece)) {
         const Form& form = forms_[static_cast<size_t>(seen - 1)];
         normalised_.append(formBytes_, form.offset, form.length);
+        whiteInForms_ = whiteInForms_ || form.white;
         return static_cast<utf8proc_ssize_t>(form.length);
     }
     const utf8proc_ssize_t n = Decompose(piece);
@@ -258,7 +403,9 @@ utf8proc_ssize_t PhraseNormaliser::AppendFormOf(std::string_view piece) {
         forms_.clear();
         formBytes_.clear();
     }
-    forms_.push_back({formBytes_.size(), length});
+    const bool white = HoldsWhiteSpace(std::string_view(normalised_).substr(start));
+    whiteInForms_ = whiteInForms_ || white;
+    forms_.push_back({formBytes_.size(), length, white});
     formBytes_.append(normalised_, start, length);
     seenPieces_.Add(piece, static_cast<int64_t>(forms_.size()));
     return static_cast<utf8proc_ssize_t>(length);

@@ -25,6 +25,7 @@ class PhraseNormaliser {
     const std::string& Normalise(std::string_view value);
 
   private:
+    bool NormalisePlain(std::string_view value);
     std::string_view UndoDoubled(std::string_view value);
     void Decode(std::string_view value);
     void ReadKeptEscapes();
@@ -44,10 +45,12 @@ class PhraseNormaliser {
     bool escaped_ = false;  // the text's bytes that are no UTF-8 were made escapes
     std::vector<utf8proc_int32_t> points_;
     std::string normalised_;
+    bool whiteInForms_ = false;  // a piece's form in normalised_ holds White_Space
     // The forms of the pieces seen: a piece's count in seenPieces_ is 1 + its place in forms_.
     struct Form {
         size_t offset;  // in formBytes_
         size_t length;
+        bool white;  // holds White_Space
     };
     CountedStrings seenPieces_;
     std::vector<Form> forms_;

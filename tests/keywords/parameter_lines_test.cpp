@@ -12,7 +12,7 @@ ParameterLines LinesOf(const std::string& text) {
     return lines;
 }
 
-TEST(ParameterLines, EachLineWithAnEqualsSignGivesItsStartAndFirstEqualsSign) {
+TEST(ParameterLines, EachLineWithAnEqualsSignGivesItsStartFirstEqualsSignAndEnd) {
     struct Case {
         const char* what;
         std::string text;
@@ -21,10 +21,10 @@ TEST(ParameterLines, EachLineWithAnEqualsSignGivesItsStartAndFirstEqualsSign) {
     const Case cases[] = {
         {"empty", "", {0}},
         {"no equals sign", "a b\nc d\n", {2}},
-        {"the first of several", "a=b=c\nd\n", {0, 1, 2}},
-        {"a line that opens with one", "x\n=y\n", {2, 2, 2}},
-        {"the last line without its LF", "x\nq=1", {2, 3, 2}},
-        {"an empty line and a lone CR", "\n\r\na=\n", {3, 4, 3}},
+        {"the first of several", "a=b=c\nd\n", {0, 1, 5, 2}},
+        {"a line that opens with one", "x\n=y\n", {2, 2, 4, 2}},
+        {"the last line without its LF", "x\nq=1", {2, 3, 5, 2}},
+        {"an empty line and a lone CR", "\n\r\na=\n", {3, 4, 5, 3}},
     };
     for (const Case& c : cases) EXPECT_EQ(LinesOf(c.text), c.lines) << c.what;
 }
@@ -46,10 +46,12 @@ TEST(ParameterLines, VectorEdgesChangeNothing) {
                 expected.push_back(start + place);
             }
             text += line + (count % 3 == 0 ? "\r\n" : "\n");
+            if (place < width) expected.push_back(text.size() - 1);
         }
         text += "tail=";  // the last line, without its LF
         expected.push_back(text.size() - 5);
         expected.push_back(text.size() - 1);
+        expected.push_back(text.size());
         expected.push_back(count + 1);
         EXPECT_EQ(LinesOf(text), expected) << "lines of " << width << " bytes";
     }
