@@ -63,8 +63,9 @@ bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned
         end = *record;
     }
     // Room for the rest of the text decoded, and a CR before the record's LF.
-    if (!out->ReserveMore(MaxDecodedLength(static_cast<size_t>(end - start), context_) + 1))
-        return false;
+    // Convert's room at once usually holds it: then the buffer needs no call.
+    const size_t room = MaxDecodedLength(static_cast<size_t>(end - start), context_) + 1;
+    if (out->Capacity() - out->Length() < room && !out->ReserveMore(room)) return false;
     const int decoded = DecodeRecord(start, end, out->End(), &context_, record);
     context_.kanjiSeen = false;  // the katakana rule looks within one record
     if (filterFirst ||
