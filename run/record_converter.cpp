@@ -47,8 +47,11 @@ bool RecordConverter::Convert(const unsigned char* text, size_t length, ByteBuff
 }
 
 // Converts the record at *record, in a text that ends at `end`, and moves *record past it.
-bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned char* end,
-                                    BufferRecordFilter* filter, ByteBuffer* out) {
+// Inlined into Convert's loop: a call and the registers it saves are a cost for every record.
+[[gnu::always_inline]] inline bool RecordConverter::ConvertRecord(const unsigned char** record,
+                                                                  const unsigned char* end,
+                                                                  BufferRecordFilter* filter,
+                                                                  ByteBuffer* out) {
     const unsigned char* const start = *record;
     // The decoder finds where a record ends, and the filter looks once it is decoded; but where
     // the filter drops most records (page requests only) it looks first.
