@@ -5,6 +5,7 @@
 #include "decode/double_escapes.h"
 #include "decode/escape.h"
 #include "decode/euc_reader.h"
+#include "decode/jis_bytes.h"
 #include "decode/output_writers.h"
 #include "decode/raw_reader.h"
 #include "decode/sjis_reader.h"
@@ -47,8 +48,13 @@ template <class Writer>
         if (Accepted(utf8)) return utf8;
     }
     if (IsTwoByteUtf8Lead(lead)) return ReadTwoByteLeadRun(writer, p, end, out, context);
-    if (const ReaderResult euc = ReadEucRunAs(writer, p, end, out, context); Accepted(euc))
-        return euc;
+    // A reader takes nothing from a run whose lead starts none of its pairs: Shift_JIS's runs
+    // at 81-9F go straight to their reader, and EUC-JP's at A1-DF stop after theirs.
+    if (StartsEucPair(lead)) {
+        if (const ReaderResult euc = ReadEucRunAs(writer, p, end, out, context); Accepted(euc))
+            return euc;
+    }
+    if (!IsSjisLead(lead)) return {0, 0};
     return ReadSjisRunAs(writer, p, end, out, context);
 }
 

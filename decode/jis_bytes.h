@@ -15,6 +15,8 @@ constexpr int kLastSjisLeadWithEucForm = 0xEF;  // leads F0-FC are user-defined
 constexpr unsigned kEucTopBits = 0x80;
 constexpr bool IsEucByte(int b) { return InRange(b, 0xA1, 0xFE); }
 constexpr int kEucKanaLead = 0x8E;
+// Whether a byte can start an EUC-JP pair: a JIS X 0208 pair's or a half-width katakana's.
+constexpr bool StartsEucPair(int b) { return IsEucByte(b) || b == kEucKanaLead; }
 constexpr int kFirstKana = 0xA1;
 constexpr int kLastKana = 0xDF;
 

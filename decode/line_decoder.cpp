@@ -16,8 +16,9 @@ constexpr unsigned char kLf = '\n';
 // 80-FF starts a run of them.
 // Indexed by whether raw bytes are read, then whether backslash escapes are.
 constexpr StopBytes kStops[2][2] = {
-    {{{'%', '+', kLf, '%'}}, {{'%', '+', kLf, '\\'}}},
-    {{{'%', '+', kLf, '%'}, true}, {{'%', '+', kLf, '\\'}, true}},
+    {WithLowNibbleTable({{'%', '+', kLf, '%'}}), WithLowNibbleTable({{'%', '+', kLf, '\\'}})},
+    {WithLowNibbleTable({{'%', '+', kLf, '%'}, true}),
+     WithLowNibbleTable({{'%', '+', kLf, '\\'}, true})},
 };
 
 const StopBytes& StopsFor(const DecodeContext& context) {

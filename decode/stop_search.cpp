@@ -59,11 +59,32 @@ const unsigned char* SearchSse2(const unsigned char* from, const unsigned char* 
     return SearchScalar<kCopy, kHigh>(from, end, out, stops);
 }
 
+// With the low-nibble table a byte is a stop when it equals the table's entry for its low four
+// bits; a byte 80-FF looks up a zero, which it never equals.
+template <bool kCopy, bool kHigh>
+[[gnu::target("avx2")]] const unsigned char* SearchAvx2ByTable(const unsigned char* from,
+                                                               const unsigned char* end,
+                                                               unsigned char* out,
+                                                               const StopBytes& stops) {
+    const __m256i table = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(stops.byLowNibble)));
+    for (; end - from >= kAvx2Width; from += kAvx2Width, out += kCopy ? kAvx2Width : 0) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        if constexpr (kCopy) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+        const __m256i hits = _mm256_cmpeq_epi8(v, _mm256_shuffle_epi8(table, v));
+        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits)) |
+                          (kHigh ? static_cast<unsigned>(_mm256_movemask_epi8(v)) : 0U);
+        if (mask != 0) return from + __builtin_ctz(mask);
+    }
+    return SearchSse2<kCopy, kHigh>(from, end, out, stops);
+}
+
 template <bool kCopy, bool kHigh>
 [[gnu::target("avx2")]] const unsigned char* SearchAvx2(const unsigned char* from,
                                                         const unsigned char* end,
                                                         unsigned char* out,
                                                         const StopBytes& stops) {
+    if (stops.hasLowNibbleTable) return SearchAvx2ByTable<kCopy, kHigh>(from, end, out, stops);
     const __m256i s0 = _mm256_set1_epi8(static_cast<char>(stops.bytes[0]));
     const __m256i s1 = _mm256_set1_epi8(static_cast<char>(stops.bytes[1]));
     const __m256i s2 = _mm256_set1_epi8(static_cast<char>(stops.bytes[2]));

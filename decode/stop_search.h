@@ -10,7 +10,29 @@
 struct StopBytes {
     unsigned char bytes[4];
     bool highBytes = false;
+    // Set by WithLowNibbleTable: byLowNibble[n] is the stop whose low four bits are n, or a byte
+    // whose are not, so that one table lookup and one comparison find all four stops. A set
+    // whose bytes change after it was made must leave it unset.
+    bool hasLowNibbleTable = false;
+    unsigned char byLowNibble[16] = {};
 };
+
+// `stops` with its low-nibble table when its bytes are ASCII with distinct low four bits (a
+// byte repeated counts once), for the sets searched most, which are made once; else as it is.
+constexpr StopBytes WithLowNibbleTable(StopBytes stops) {
+    constexpr int kNibbles = 16;
+    constexpr unsigned char kFirstHighByte = 0x80;
+    for (int n = 0; n < kNibbles; ++n) stops.byLowNibble[n] = static_cast<unsigned char>(n ^ 1);
+    bool taken[kNibbles] = {};
+    for (const unsigned char b : stops.bytes) {
+        const int n = b & (kNibbles - 1);
+        if (b >= kFirstHighByte || (taken[n] && stops.byLowNibble[n] != b)) return stops;
+        taken[n] = true;
+        stops.byLowNibble[n] = b;
+    }
+    stops.hasLowNibbleTable = true;
+    return stops;
+}
 
 // The union of two sets, in *joined, when it has at most four bytes; false otherwise.
 bool JoinStops(const StopBytes& a, const StopBytes& b, StopBytes* joined);

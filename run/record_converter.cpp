@@ -47,8 +47,11 @@ bool RecordConverter::Convert(const unsigned char* text, size_t length, ByteBuff
 }
 
 // Converts the record at *record, in a text that ends at `end`, and moves *record past it.
-bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned char* end,
-                                    BufferRecordFilter* filter, ByteBuffer* out) {
+// Inlined into Convert's loop: a call and the registers it saves are a cost for every record.
+[[gnu::always_inline]] inline bool RecordConverter::ConvertRecord(const unsigned char** record,
+                                                                  const unsigned char* end,
+                                                                  BufferRecordFilter* filter,
+                                                                  ByteBuffer* out) {
     const unsigned char* const start = *record;
     // The decoder finds where a record ends, and the filter looks once it is decoded; but where
     // the filter drops most records (page requests only) it looks first.
@@ -63,8 +66,9 @@ bool RecordConverter::ConvertRecord(const unsigned char** record, const unsigned
         end = *record;
     }
     // Room for the rest of the text decoded, and a CR before the record's LF.
-    if (!out->ReserveMore(MaxDecodedLength(static_cast<size_t>(end - start), context_) + 1))
-        return false;
+    // Convert's room at once usually holds it: then the buffer needs no call.
+    const size_t room = MaxDecodedLength(static_cast<size_t>(end - start), context_) + 1;
+    if (out->Capacity() - out->Length() < room && !out->ReserveMore(room)) return false;
     const int decoded = DecodeRecord(start, end, out->End(), &context_, record);
     context_.kanjiSeen = false;  // the katakana rule looks within one record
     if (filterFirst ||

@@ -13,7 +13,15 @@ constexpr StopSearch kSearches[] = {StopSearch::kScalar, StopSearch::kSse2, Stop
 constexpr StopBytes kStopSets[] = {{{'%', '+', '\n', '%'}},
                                    {{'%', '+', '\n', '\\'}},
                                    {{'%', '+', '\n', '%'}, true},
-                                   {{'%', '+', '\n', '\\'}, true}};
+                                   {{'%', '+', '\n', '\\'}, true},
+                                   WithLowNibbleTable({{'%', '+', '\n', '%'}}),
+                                   WithLowNibbleTable({{'%', '+', '\n', '\\'}, true}),
+                                   WithLowNibbleTable({{'\0', '%', '+', '\n'}})};
+// The table is made only where one lookup tells every stop apart.
+static_assert(kStopSets[4].hasLowNibbleTable && kStopSets[5].hasLowNibbleTable &&
+              kStopSets[6].hasLowNibbleTable);
+static_assert(!WithLowNibbleTable({{'%', '+', '\n', 0xA5}}).hasLowNibbleTable);
+static_assert(!WithLowNibbleTable({{'%', '+', '\n', 'E'}}).hasLowNibbleTable);
 
 struct Found {
     size_t stop;
