@@ -12,15 +12,16 @@ struct Element {
     int length;
 };
 
-// The element at p; its byte is -1 where the run ends: the record's end, "+", an escape that
-// is not whole, or a byte that ends runs of this form. An introducer, the usual element, is
-// looked at first: it is never "+" nor a byte that ends its own form's runs.
+// The element at p; its byte is -1 where the run ends: the record's end, an escape that is not
+// whole, or a byte that ends runs of this form. An introducer, the usual element, is looked at
+// first: it is never a byte that ends its own form's runs. "+" and "&", which end a query's
+// words, are read as bytes: neither is a lead or a trail, so no pair takes them.
 template <class Escape>
 [[gnu::always_inline]] inline Element ReadElement(const unsigned char* p, const unsigned char* end,
                                                   RunBreaks breaks) {
     if (p == end) return {-1, 0};
     if (Escape::IsIntroducer(*p)) return {Escape::Byte(p, end), Escape::kLength};
-    if (*p == '+' || Escape::EndsRun(*p, breaks)) return {-1, 0};
+    if (Escape::EndsRun(*p, breaks)) return {-1, 0};
     return {*p, 1};
 }
 
@@ -37,8 +38,6 @@ template <class Escape, class Writer>
     Escape::Keep(pair, pairLength, out, produced);
 }
 
-bool IsAmpersand(const unsigned char* p, const unsigned char* end) { return p != end && *p == '&'; }
-
 template <class Escape, class Writer>
 ReaderResult ReadRun(Writer writer, const unsigned char* p, const unsigned char* end,
                      unsigned char* out, const DecodeContext& context) {
@@ -48,17 +47,14 @@ ReaderResult ReadRun(Writer writer, const unsigned char* p, const unsigned char*
     for (;;) {
         const int pairStart = i;
         const Element lead = ReadElement<Escape>(p + i, end, breaks);
-        if (lead.byte < 0) break;
+        if (!IsSjisLead(lead.byte)) break;  // also where the run ends: -1 is no byte
         i += lead.length;
-        if (IsAmpersand(p + i, end)) break;
         const Element trail = ReadElement<Escape>(p + i, end, breaks);
-        if (trail.byte < 0) break;
+        if (!IsSjisTrail(trail.byte)) break;
         i += trail.length;
-        if (!IsSjisLead(lead.byte) || !IsSjisTrail(trail.byte)) break;
         WritePair<Escape>(writer, p + pairStart, i - pairStart, lead.byte, trail.byte, out, context,
                           &result.produced);
         result.consumed = i;
-        if (IsAmpersand(p + i, end)) break;
     }
     return result;
 }
