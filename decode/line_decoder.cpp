@@ -86,9 +86,9 @@ const unsigned char* EndOfRecord(const unsigned char* p, const unsigned char* en
 
 // The record's LF is written as CR LF when kCrLf.
 template <bool kCrLf, class Writer>
-int DecodeRecordAs(Writer writer, const StopBytes& stops, const unsigned char* in,
-                   const unsigned char* end, unsigned char* out, DecodeContext* context,
-                   const unsigned char** next) {
+int DecodeRecordAs(Writer writer, const StopBytes& stops, CopySearch copyUntilStop,
+                   const unsigned char* in, const unsigned char* end, unsigned char* out,
+                   DecodeContext* context, const unsigned char** next) {
     ValueTracker value(in);
     const unsigned char* p = in;
     unsigned char* o = out;
@@ -97,7 +97,7 @@ int DecodeRecordAs(Writer writer, const StopBytes& stops, const unsigned char* i
         // The output has room for the rest of the record as it is, which the copy may fill.
         // Escape runs often follow one another ("%E6%9D%B1+%E4%BA%AC"): a run at p needs no
         // search.
-        const unsigned char* const stop = *p == '%' ? p : CopyUntilStop(p, end, o, stops);
+        const unsigned char* const stop = *p == '%' ? p : copyUntilStop(p, end, o, stops);
         o += stop - p;
         p = stop;
         if (p == end) break;
@@ -140,6 +140,7 @@ size_t DecodeRecordsAs(Writer writer, const unsigned char* in, const unsigned ch
                        unsigned char* out, size_t room, DecodeContext* context,
                        const unsigned char** next, int64_t* records) {
     const StopBytes& stops = StopsFor(*context);
+    const CopySearch copyUntilStop = CopySearchFor(stops);
     const unsigned char* p = in;
     unsigned char* o = out;
     unsigned char* const outEnd = out + room;
@@ -147,7 +148,7 @@ size_t DecodeRecordsAs(Writer writer, const unsigned char* in, const unsigned ch
     // A record fits when the rest of the text would, decoded, with a CR before its LF.
     while (p != end && MaxDecodedLength(static_cast<size_t>(end - p), *context) <
                            static_cast<size_t>(outEnd - o)) {
-        o += DecodeRecordAs<true>(writer, stops, p, end, o, context, &p);
+        o += DecodeRecordAs<true>(writer, stops, copyUntilStop, p, end, o, context, &p);
         context->kanjiSeen = false;
         ++count;
     }
@@ -161,7 +162,9 @@ size_t DecodeRecordsAs(Writer writer, const unsigned char* in, const unsigned ch
 int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned char* out,
                  DecodeContext* context, const unsigned char** next) {
     return WithWriterFor(*context->encoding, [&](auto writer) {
-        return DecodeRecordAs<false>(writer, StopsFor(*context), in, end, out, context, next);
+        const StopBytes& stops = StopsFor(*context);
+        return DecodeRecordAs<false>(writer, stops, CopySearchFor(stops), in, end, out, context,
+                                     next);
     });
 }
 
@@ -176,8 +179,9 @@ size_t DecodeRecordsWithCrLf(const unsigned char* in, const unsigned char* end, 
 int DecodeRecordThroughPointers(const unsigned char* in, const unsigned char* end,
                                 unsigned char* out, DecodeContext* context,
                                 const unsigned char** next) {
-    return DecodeRecordAs<false>(AnyWriter{context->encoding}, StopsFor(*context), in, end, out,
-                                 context, next);
+    const StopBytes& stops = StopsFor(*context);
+    return DecodeRecordAs<false>(AnyWriter{context->encoding}, stops, CopySearchFor(stops), in, end,
+                                 out, context, next);
 }
 
 int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, DecodeContext* context) {
