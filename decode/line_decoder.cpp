@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr unsigned char kCr = '\r';
 constexpr unsigned char kLf = '\n';
 
 // The decoder stops at escapes, at "+" and at the record's end; everything between is copied.
@@ -83,10 +84,11 @@ const unsigned char* EndOfRecord(const unsigned char* p, const unsigned char* en
     return recordEnd;
 }
 
-template <class Writer>
-int DecodeRecordAs(Writer writer, const unsigned char* in, const unsigned char* end,
-                   unsigned char* out, DecodeContext* context, const unsigned char** next) {
-    const StopBytes& stops = StopsFor(*context);
+// The record's LF is written as CR LF when kCrLf.
+template <bool kCrLf, class Writer>
+int DecodeRecordAs(Writer writer, const StopBytes& stops, CopySearch copyUntilStop,
+                   const unsigned char* in, const unsigned char* end, unsigned char* out,
+                   DecodeContext* context, const unsigned char** next) {
     ValueTracker value(in);
     const unsigned char* p = in;
     unsigned char* o = out;
@@ -95,13 +97,14 @@ int DecodeRecordAs(Writer writer, const unsigned char* in, const unsigned char* 
         // The output has room for the rest of the record as it is, which the copy may fill.
         // Escape runs often follow one another ("%E6%9D%B1+%E4%BA%AC"): a run at p needs no
         // search.
-        const unsigned char* const stop = *p == '%' ? p : CopyUntilStop(p, end, o, stops);
+        const unsigned char* const stop = *p == '%' ? p : copyUntilStop(p, end, o, stops);
         o += stop - p;
         p = stop;
         if (p == end) break;
 
         const unsigned char c = *p;
         if (c == kLf) {
+            if constexpr (kCrLf) *o++ = kCr;
             *o++ = c;
             ++p;
             break;
@@ -132,19 +135,53 @@ int DecodeRecordAs(Writer writer, const unsigned char* in, const unsigned char* 
     return static_cast<int>(o - out);
 }
 
+template <class Writer>
+size_t DecodeRecordsAs(Writer writer, const unsigned char* in, const unsigned char* end,
+                       unsigned char* out, size_t room, DecodeContext* context,
+                       const unsigned char** next, int64_t* records) {
+    const StopBytes& stops = StopsFor(*context);
+    const CopySearch copyUntilStop = CopySearchFor(stops);
+    const unsigned char* p = in;
+    unsigned char* o = out;
+    unsigned char* const outEnd = out + room;
+    int64_t count = 0;
+    // A record fits when the rest of the text would, decoded, with a CR before its LF.
+    while (p != end && MaxDecodedLength(static_cast<size_t>(end - p), *context) <
+                           static_cast<size_t>(outEnd - o)) {
+        o += DecodeRecordAs<true>(writer, stops, copyUntilStop, p, end, o, context, &p);
+        context->kanjiSeen = false;
+        ++count;
+    }
+    *next = p;
+    *records += count;
+    return static_cast<size_t>(o - out);
+}
+
 }  // namespace
 
 int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned char* out,
                  DecodeContext* context, const unsigned char** next) {
     return WithWriterFor(*context->encoding, [&](auto writer) {
-        return DecodeRecordAs(writer, in, end, out, context, next);
+        const StopBytes& stops = StopsFor(*context);
+        return DecodeRecordAs<false>(writer, stops, CopySearchFor(stops), in, end, out, context,
+                                     next);
+    });
+}
+
+size_t DecodeRecordsWithCrLf(const unsigned char* in, const unsigned char* end, unsigned char* out,
+                             size_t room, DecodeContext* context, const unsigned char** next,
+                             int64_t* records) {
+    return WithWriterFor(*context->encoding, [&](auto writer) {
+        return DecodeRecordsAs(writer, in, end, out, room, context, next, records);
     });
 }
 
 int DecodeRecordThroughPointers(const unsigned char* in, const unsigned char* end,
                                 unsigned char* out, DecodeContext* context,
                                 const unsigned char** next) {
-    return DecodeRecordAs(AnyWriter{context->encoding}, in, end, out, context, next);
+    const StopBytes& stops = StopsFor(*context);
+    return DecodeRecordAs<false>(AnyWriter{context->encoding}, stops, CopySearchFor(stops), in, end,
+                                 out, context, next);
 }
 
 int DecodeLine(const unsigned char* in, size_t length, unsigned char* out, DecodeContext* context) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "decode/decode_context.h"
 
@@ -21,6 +22,15 @@ int DecodeRecord(const unsigned char* in, const unsigned char* end, unsigned cha
 int DecodeRecordThroughPointers(const unsigned char* in, const unsigned char* end,
                                 unsigned char* out, DecodeContext* context,
                                 const unsigned char** next);
+
+// Decodes the records at `in` one after another, each as DecodeRecord does, with its record
+// state cleared after it and its LF written as CR LF: the batch converter's records, without a
+// call for each. Stops at `end`, or before a record when the `room` bytes left at out might not
+// hold the rest of the text decoded (MaxDecodedLength) and a CR. *next is set to where it
+// stopped, and the records decoded are added to *records. Returns the number of bytes written.
+size_t DecodeRecordsWithCrLf(const unsigned char* in, const unsigned char* end, unsigned char* out,
+                             size_t room, DecodeContext* context, const unsigned char** next,
+                             int64_t* records);
 
 // Decodes the `length` bytes at `in`, one record or several, each as DecodeRecord does and with
 // its record state cleared after it, as both programs convert records.

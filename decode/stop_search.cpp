@@ -120,6 +120,13 @@ bool Has(StopSearch search) {
     return search != StopSearch::kAvx2 || __builtin_cpu_supports("avx2");
 }
 
+// The fastest search for sets with the low-nibble table, which only AVX2 has a way for.
+template <bool kCopy, bool kHigh>
+Search<kCopy> FastestByTable() {
+    if (Has(StopSearch::kAvx2)) return SearchAvx2ByTable<kCopy, kHigh>;
+    return SearchSse2<kCopy, kHigh>;
+}
+
 #else
 
 template <bool kCopy, bool kHigh>
@@ -127,6 +134,11 @@ Search<kCopy> SearchFor(StopSearch) {
     return SearchScalar<kCopy, kHigh>;
 }
 bool Has(StopSearch search) { return search == StopSearch::kScalar; }
+
+template <bool kCopy, bool kHigh>
+Search<kCopy> FastestByTable() {
+    return SearchScalar<kCopy, kHigh>;
+}
 
 #endif
 
@@ -147,6 +159,8 @@ Search<kCopy> Usable(StopSearch search, const StopBytes& stops) {
 // program loads, so that a call needs no check that it was. Indexed by StopBytes::highBytes.
 const Search<false> kFindSearches[] = {Fastest<false, false>(), Fastest<false, true>()};
 const Search<true> kCopySearches[] = {Fastest<true, false>(), Fastest<true, true>()};
+const Search<true> kCopySearchesByTable[] = {FastestByTable<true, false>(),
+                                             FastestByTable<true, true>()};
 
 }  // namespace
 
@@ -158,6 +172,11 @@ const unsigned char* FindStop(const unsigned char* from, const unsigned char* en
 const unsigned char* CopyUntilStop(const unsigned char* from, const unsigned char* end,
                                    unsigned char* out, const StopBytes& stops) {
     return kCopySearches[stops.highBytes](from, end, out, stops);
+}
+
+CopySearch CopySearchFor(const StopBytes& stops) {
+    return stops.hasLowNibbleTable ? kCopySearchesByTable[stops.highBytes]
+                                   : kCopySearches[stops.highBytes];
 }
 
 bool JoinStops(const StopBytes& a, const StopBytes& b, StopBytes* joined) {

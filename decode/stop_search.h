@@ -47,6 +47,12 @@ const unsigned char* FindStop(const unsigned char* from, const unsigned char* en
 const unsigned char* CopyUntilStop(const unsigned char* from, const unsigned char* end,
                                    unsigned char* out, const StopBytes& stops);
 
+// CopyUntilStop's search for one set of stops, chosen once: a caller that searches the same set
+// over and over skips the choice that each call of CopyUntilStop makes.
+using CopySearch = const unsigned char* (*)(const unsigned char* from, const unsigned char* end,
+                                            unsigned char* out, const StopBytes& stops);
+CopySearch CopySearchFor(const StopBytes& stops);
+
 // Each way of searching, for the tests: the functions above take the fastest the processor
 // has. A way the processor lacks searches as the scalar one does.
 enum class StopSearch { kScalar, kSse2, kAvx2 };

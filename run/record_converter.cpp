@@ -19,6 +19,13 @@ size_t ExpandLineEnd(unsigned char* text, size_t n) {
     return n + 1;
 }
 
+// The start of the record that holds `at`, in a text whose records from `from` on are whole.
+const unsigned char* StartOfRecordAt(const unsigned char* from, const unsigned char* at) {
+    const auto* lf =
+        static_cast<const unsigned char*>(memrchr(from, kLf, static_cast<size_t>(at - from)));
+    return lf != nullptr ? lf + 1 : from;
+}
+
 }  // namespace
 
 size_t RecordConverter::OutputRoomFor(size_t length) {
@@ -41,8 +48,40 @@ bool RecordConverter::Convert(const unsigned char* text, size_t length, ByteBuff
         context_.undone = undone_.Data();
     }
     BufferRecordFilter filter(chars, *marks, settings_.filter);
-    for (const unsigned char* record = text; record != end; ++*records)
+    // Where the filter drops most records (page requests only) it looks at each first. Else
+    // every record that holds no mark passes: those before the next mark's record are
+    // converted in one run, and the filter is asked only of the record that holds it.
+    const bool filterFirst = settings_.filter == RecordFilter::kPagesOnly;
+    auto mark = marks->begin();
+    for (const unsigned char* record = text; record != end;) {
+        if (!filterFirst) {
+            const auto offset = static_cast<size_t>(record - text);
+            while (mark != marks->end() && *mark < offset) ++mark;
+            const unsigned char* const runEnd =
+                mark == marks->end() ? end : StartOfRecordAt(record, text + *mark);
+            if (runEnd != record) {
+                if (!ConvertRun(&record, runEnd, out, records)) return false;
+                continue;
+            }
+        }
         if (!ConvertRecord(&record, end, &filter, out)) return false;
+        ++*records;
+    }
+    return true;
+}
+
+// Converts the records from *record to runEnd, which all reach the output, and moves *record
+// there.
+bool RecordConverter::ConvertRun(const unsigned char** record, const unsigned char* runEnd,
+                                 ByteBuffer* out, int64_t* records) {
+    while (*record != runEnd) {
+        // Room for the run decoded and a CR; Convert's room at once usually holds it.
+        const size_t room = MaxDecodedLength(static_cast<size_t>(runEnd - *record), context_) + 1;
+        if (out->Capacity() - out->Length() < room && !out->ReserveMore(room)) return false;
+        out->SetLength(out->Length() + DecodeRecordsWithCrLf(*record, runEnd, out->End(),
+                                                             out->Capacity() - out->Length(),
+                                                             &context_, record, records));
+    }
     return true;
 }
 
@@ -54,7 +93,7 @@ bool RecordConverter::Convert(const unsigned char* text, size_t length, ByteBuff
                                                                   ByteBuffer* out) {
     const unsigned char* const start = *record;
     // The decoder finds where a record ends, and the filter looks once it is decoded; but where
-    // the filter drops most records (page requests only) it looks first.
+    // the filter drops most records it looks first.
     const bool filterFirst = settings_.filter == RecordFilter::kPagesOnly;
     if (filterFirst) {
         const auto* lf = static_cast<const unsigned char*>(

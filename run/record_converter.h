@@ -50,6 +50,8 @@ class RecordConverter {
     static size_t OutputRoomFor(size_t length);
 
   private:
+    bool ConvertRun(const unsigned char** record, const unsigned char* runEnd, ByteBuffer* out,
+                    int64_t* records);
     bool ConvertRecord(const unsigned char** record, const unsigned char* end,
                        BufferRecordFilter* filter, ByteBuffer* out);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -483,6 +484,71 @@ TEST_F(LineDecoder, AppliesTheKatakanaRuleWithinOneRecord) {
                {"q=%B0%A1\nq=%8E%B1\n", "q=\x88\x9F\nq=\x8E\xB1\n"}},
               true);
     ExpectAll({{"x=%B0%A1&y=%8E%B1", "x=\x88\x9F&y=\x8E\xB1"}}, false);
+}
+
+// The records of `text` through DecodeRecordsWithCrLf, each call given an exactly sized buffer
+// with the least room it takes (for the first record), as the batch converter grows its output.
+std::string DecodeInRuns(const std::string& text, char outCode, bool eucKana, ExtraEscapes escapes,
+                         int64_t* records) {
+    const std::vector<unsigned char> in(text.begin(), text.end());
+    std::vector<unsigned char> undone(text.size());
+    DecodeContext context = MakeDecodeContext(TestCodeTable(), EncodingOf(outCode), eucKana);
+    context.readDoubledEscapes = escapes.doubled;
+    context.readRawBytes = escapes.raw;
+    context.undone = undone.data();
+    std::string decoded;
+    const unsigned char* const end = in.data() + in.size();
+    for (const unsigned char* p = in.data(); p != end;) {
+        std::vector<unsigned char> out(MaxDecodedLength(static_cast<size_t>(end - p), context) + 1);
+        const size_t written =
+            DecodeRecordsWithCrLf(p, end, out.data(), out.size(), &context, &p, records);
+        decoded.append(reinterpret_cast<const char*>(out.data()), written);
+    }
+    return decoded;
+}
+
+// Nothing carries from one record to the next: a form value, the katakana rule's kanji, the
+// reading of doubled escapes.
+TEST_F(LineDecoder, DecodesRecordsInRunsAsOneByOneWithCrLf) {
+    struct RunCase {
+        std::string text;
+        std::string output;
+        int64_t records;
+        char outCode = 's';
+        ExtraEscapes escapes = {};
+        bool eucKana = false;
+    };
+    const RunCase cases[] = {
+        {"a=b+c\nd+e\n", "a=b c\r\nd+e\r\n", 2},
+        {"a=%21+\n+b\n", "a=! \r\n+b\r\n", 2},
+        {"q=%E3%81%82+x\r\nx+%E3%81%82\r\n", "q=\x82\xA0 x\r\r\nx+\x82\xA0\r\r\n", 2},
+        {"q=%B0%A1\nq=%8E%B1\n", "q=\x88\x9F\r\nq=\x8E\xB1\r\n", 2, 's', {}, true},
+        {"q=%25E3%2581%2582+x\nr=%25E3%2581%2582\n", "q=\x82\xA0 x\r\nr=\x82\xA0\r\n", 2, 's',
+         kDoubled},
+        {"q=\xE6\x97\xA5+x\n\xE6\x97\xA5\n", "q=\xE6\x97\xA5 x\r\n\xE6\x97\xA5\r\n", 2, 'w',
+         kRawBytes},
+        {"\n\na=b+c", "\r\n\r\na=b c", 3},  // the last record without its LF
+    };
+    for (const RunCase& c : cases) {
+        int64_t records = 0;
+        EXPECT_EQ(DecodeInRuns(c.text, c.outCode, c.eucKana, c.escapes, &records), c.output)
+            << c.text;
+        EXPECT_EQ(records, c.records) << c.text;
+    }
+}
+
+TEST_F(LineDecoder, DecodesNoRecordWithoutRoomForTheRestOfTheText) {
+    const std::string text = "a=b+c\nd\n";
+    const auto* const in = reinterpret_cast<const unsigned char*>(text.data());
+    DecodeContext context = MakeDecodeContext(TestCodeTable(), Encoding::kShiftJis, false);
+    std::vector<unsigned char> out(MaxDecodedLength(text.size()));
+    const unsigned char* next = nullptr;
+    int64_t records = 0;
+    EXPECT_EQ(DecodeRecordsWithCrLf(in, in + text.size(), out.data(), out.size(), &context, &next,
+                                    &records),
+              0U);
+    EXPECT_EQ(next, in);
+    EXPECT_EQ(records, 0);
 }
 
 TEST_F(LineDecoder, ReadsNothingPastTheRecordsEnd) {

@@ -9,7 +9,8 @@
 // its decoding of escape runs ahead (each instruction set the processor has) must find what the
 // scalar one finds in the record, and the decoder compiled for each output encoding, which
 // reads runs of UTF-8 escapes decoded ahead, must write what its twin that writes through the
-// encoding's pointers and reads escape by escape writes.
+// encoding's pointers and reads escape by escape writes. The records decoded in runs, as the
+// batch converter decodes them, must give what DecodeLine gives with each LF written as CR LF.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -238,6 +239,39 @@ std::vector<unsigned char> DecodeThroughPointers(const unsigned char* record, si
     return out;
 }
 
+// DecodeLine's records through DecodeRecordsWithCrLf, each call given an exactly sized buffer
+// with the least room it takes, so that runs stop early too; the records must number the lines.
+std::vector<unsigned char> DecodeInRuns(const unsigned char* record, size_t length,
+                                        DecodeContext context) {
+    std::vector<unsigned char> undone(length);
+    context.undone = undone.data();
+    std::vector<unsigned char> decoded;
+    const unsigned char* const end = record + length;
+    int64_t records = 0;
+    for (const unsigned char* p = record; p != end;) {
+        const size_t room = MaxDecodedLength(static_cast<size_t>(end - p), context) + 1;
+        const std::unique_ptr<unsigned char[]> out(new unsigned char[room]);
+        const size_t written =
+            DecodeRecordsWithCrLf(p, end, out.get(), room, &context, &p, &records);
+        if (written > room) Fail("a run wrote past its room", record, length);
+        decoded.insert(decoded.end(), out.get(), out.get() + written);
+    }
+    const auto lines = static_cast<int64_t>(std::count(record, end, '\n'));
+    if (records != lines + (length > 0 && end[-1] != '\n'))
+        Fail("the records of a run are miscounted", record, length);
+    return decoded;
+}
+
+// The bytes with each LF written as CR LF.
+std::vector<unsigned char> WithCrLf(const unsigned char* bytes, size_t length) {
+    std::vector<unsigned char> expanded;
+    for (size_t k = 0; k < length; ++k) {
+        if (bytes[k] == '\n') expanded.push_back('\r');
+        expanded.push_back(bytes[k]);
+    }
+    return expanded;
+}
+
 size_t CountOf(const unsigned char* bytes, size_t length, unsigned char c) {
     size_t n = 0;
     for (size_t k = 0; k < length; ++k) n += bytes[k] == c;
@@ -276,12 +310,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckEscapeRunDecoding(record.get(), length);
     const std::vector<unsigned char> twin =
         DecodeThroughPointers(record.get(), length, context, room);
+    const std::vector<unsigned char> inRuns = DecodeInRuns(record.get(), length, context);
     const int written = DecodeLine(record.get(), length, out.get(), &context);
     if (written < 0 || static_cast<size_t>(written) > room)
         Fail("the length returned is out of bounds", record.get(), length);
     const auto produced = static_cast<size_t>(written);
     if (!std::equal(twin.begin(), twin.end(), out.get(), out.get() + produced))
         Fail("the decoder for the encoding differs from its twin", record.get(), length);
+    if (inRuns != WithCrLf(out.get(), produced))
+        Fail("the records decoded in runs differ from DecodeLine's", record.get(), length);
     if (std::memchr(out.get(), 0, produced) != nullptr)
         Fail("a NUL in the output would cut the record", record.get(), length);
 
