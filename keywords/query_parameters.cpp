@@ -98,8 +98,9 @@ __m128i Load16(const char* from) { return _mm_loadu_si128(reinterpret_cast<const
 ParameterNames::ParameterNames(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         anyWithQuestion_ |= name.find('?') != std::string::npos;
-        if (name.size() < kShortNames) lengths_ |= uint64_t{1} << name.size();
-        if (!name.empty()) firstBytes_.set(static_cast<unsigned char>(name[0]));
+        if (!name.empty())
+            lengthsByFirst_[static_cast<unsigned char>(name[0])] |=
+                uint64_t{1} << std::min(name.size(), kLongNames);
         if (name.size() <= kPackedBytes)
             shortNames_[name.size()].push_back(Packed(name));
         else
