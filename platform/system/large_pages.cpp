@@ -14,7 +14,7 @@ size_t WholeLargePages(size_t bytes) {
 
 void* AllocateLargePages(size_t bytes) {
     const size_t size = WholeLargePages(bytes);
-    if (size < bytes) return nullptr;  // too large to round up
+    if (size < bytes || size > SIZE_MAX - kLargePageBytes) return nullptr;  // too large
     // One large page more than asked, so that an aligned block lies within; the rest is let go.
     void* const mapped = mmap(nullptr, size + kLargePageBytes, PROT_READ | PROT_WRITE,
                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
