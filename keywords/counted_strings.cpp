@@ -117,7 +117,7 @@ void CountedStrings::Merge(const CountedStrings& other) {
 }
 
 void CountedStrings::Rehash(size_t slots) {
-    std::vector<Slot> grown(slots, Slot{0, 0});
+    Table<Slot> grown(slots, Slot{0, 0});
     const size_t mask = grown.size() - 1;
     for (size_t k = 0; k < entries_.size(); ++k) {
         const uint64_t hash = entries_[k].hash;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "keywords/table_allocator.h"
+
 // Distinct byte strings, each with a count: the raw (still escaped) values of a log's
 // parameters, and the phrases they are read as. The strings are kept one after the other in one
 // buffer, found through a table of their hashes: adding one seen before takes no memory, and
@@ -67,8 +69,12 @@ class CountedStrings {
     // Add with the hash known and room made.
     void AddHashed(std::string_view text, uint64_t hash, int64_t count);
 
-    std::vector<Slot> slots_;  // open addressing, linear probing; a power of two in size
-    std::vector<Entry> entries_;
-    std::string bytes_;             // the strings, one after the other
+    template <typename T>
+    using Table = std::vector<T, TableAllocator<T>>;
+
+    Table<Slot> slots_;  // open addressing, linear probing; a power of two in size
+    Table<Entry> entries_;
+    // the strings, one after the other
+    std::basic_string<char, std::char_traits<char>, TableAllocator<char>> bytes_;
     std::vector<uint64_t> hashes_;  // AddAll's, kept for the next call
 };

@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -98,8 +101,9 @@ __m128i Load16(const char* from) { return _mm_loadu_si128(reinterpret_cast<const
 ParameterNames::ParameterNames(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         anyWithQuestion_ |= name.find('?') != std::string::npos;
-        if (name.size() < kShortNames) lengths_ |= uint64_t{1} << name.size();
-        if (!name.empty()) firstBytes_.set(static_cast<unsigned char>(name[0]));
+        if (!name.empty())
+            lengthsByFirst_[static_cast<unsigned char>(name[0])] |=
+                uint64_t{1} << std::min(name.size(), kLongNames);
         if (name.size() <= kPackedBytes)
             shortNames_[name.size()].push_back(Packed(name));
         else
@@ -138,7 +142,45 @@ const char* FieldStart(const char* line, const char* at) {
     return at;
 }
 
+#if defined(__x86_64__)
+namespace {
+
+// The bytes NextFieldByte stops at, told by two table look-ups a byte, on its high and on its
+// low four bits: a byte stops the search when the two share a bit. The bits: high four bits 0
+// (tab, CR), 2 (space, quote, "&", "#") and 3 ("=", "?").
+constexpr unsigned char kStopsByHigh[16] = {1, 0, 2, 4};
+constexpr unsigned char kStopsByLow[16] = {2, 0, 2, 2, 0, 0, 2, 0, 0, 1, 0, 0, 0, 5, 0, 4};
+
+[[gnu::target("avx2")]] const char* NextFieldByteAvx2(const char* from, const char* end) {
+    constexpr std::ptrdiff_t kAvx2Width = 32;
+    const __m256i byHigh = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kStopsByHigh)));
+    const __m256i byLow =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kStopsByLow)));
+    const __m256i lowBits = _mm256_set1_epi8(0x0F);
+    for (; end - from >= kAvx2Width; from += kAvx2Width) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), lowBits);
+        const __m256i shared =
+            _mm256_and_si256(_mm256_shuffle_epi8(byHigh, high),
+                             _mm256_shuffle_epi8(byLow, _mm256_and_si256(v, lowBits)));
+        const auto plain = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(shared, _mm256_setzero_si256())));
+        if (plain != ~0U) return from + __builtin_ctz(~plain);
+    }
+    return from;
+}
+
+}  // namespace
+#endif
+
 const char* NextFieldByte(const char* from, const char* end) {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) {
+        from = NextFieldByteAvx2(from, end);
+        if (from != end && RoleOf(*from) != kPlain) return from;
+    }
+#endif
 #if defined(__SSE2__)
     // The spans between these bytes are short: sixteen bytes compared at once, with no set-up.
     for (; end - from >= kWidth; from += kWidth) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,10 +25,11 @@ class ParameterNames {
     explicit ParameterNames(const std::vector<std::string>& names);
 
     bool Has(std::string_view name) const {
-        // Most text before an "=" is no wanted name, and most often neither as long as one nor
-        // starting as one does: told at once, here.
-        if (name.size() < kShortNames && (lengths_ >> name.size() & 1) == 0) return false;
-        if (!name.empty() && !firstBytes_.test(static_cast<unsigned char>(name[0]))) return false;
+        // Most text before an "=" is no wanted name, and most often no wanted name of its
+        // length starts with its first byte ("page", "sort" beside "p" and "s"): told at once.
+        if (name.empty()) return IsListed(name);
+        const uint64_t lengths = lengthsByFirst_[static_cast<unsigned char>(name[0])];
+        if ((lengths >> std::min(name.size(), kLongNames) & 1) == 0) return false;
         return IsListed(name);
     }
     // Whether the text between an "=" and the nearest "?", "&" or field end before it may be a
@@ -36,7 +37,8 @@ class ParameterNames {
     bool MayHave(std::string_view tail) const { return anyWithQuestion_ || Has(tail); }
 
   private:
-    static constexpr size_t kShortNames = 64;
+    // Names of this many bytes or more share one bit of a first byte's lengths.
+    static constexpr size_t kLongNames = 63;
 
     bool IsListed(std::string_view name) const;
 
@@ -48,8 +50,9 @@ class ParameterNames {
     // holds a NUL).
     std::array<std::vector<uint64_t>, kPackedBytes + 1> shortNames_;
     bool anyWithQuestion_ = false;
-    uint64_t lengths_ = 0;  // bit n: a name of n bytes is wanted, for n < kShortNames
-    std::bitset<kByteValues> firstBytes_;  // the names' first bytes
+    // For each first byte, bit n: a name of n bytes (kLongNames or more for the last bit) that
+    // starts with it is wanted.
+    std::array<uint64_t, kByteValues> lengthsByFirst_{};
 };
 
 namespace query_scan {

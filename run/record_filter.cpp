@@ -7,6 +7,10 @@
 
 #include "decode/stop_search.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 // A marker and the index of a byte in it that is rare in access logs: the search looks for the
 // markers' rare bytes, all at once, and compares a marker around each one found, which is
 // several times cheaper than substring searches.
@@ -31,7 +35,7 @@ const Marker kPageRequestMarkers[] = {
     {".shtml HTTP/", 7},     {"/ HTTP/", 2},
 };
 
-const Marker kDroppedRequestMarkers[] = {
+constexpr Marker kDroppedRequestMarkers[] = {
     // Logs hold many backslashes ("\x" escapes) and upper-case letters in user agents; an
     // upper-case R is rarest there, then L (U stands in every "UTF-8" of a query).
     {"SEARCH /\\x", 3},
@@ -80,11 +84,96 @@ const char* FindMarker(const char* from, const char* end, const FilterMarkers& s
     return end;
 }
 
+#if defined(__x86_64__)
+// The worm markers are found in a record by their first and last bytes, looked for at a vector
+// of places at once: a record is passed in one go, not stopped at each of the markers' rare
+// bytes (an L stands in every "KHTML" of a user agent).
+constexpr size_t kWormLength = 10;
+constexpr size_t kWormLast = kWormLength - 1;
+static_assert(sizeof kDroppedRequestMarkers / sizeof kDroppedRequestMarkers[0] == 2);
+static_assert(kDroppedRequestMarkers[0].text.size() == kWormLength &&
+              kDroppedRequestMarkers[1].text.size() == kWormLength);
+
+constexpr char WormFirst(size_t k) { return kDroppedRequestMarkers[k].text[0]; }
+constexpr char WormLast(size_t k) { return kDroppedRequestMarkers[k].text[kWormLast]; }
+
+// Whether a worm marker starts at one of the places whose bits are set, from `at`.
+bool WormAtAny(const char* at, unsigned places) {
+    for (; places != 0; places &= places - 1) {
+        const char* const start = at + __builtin_ctz(places);
+        for (const Marker& marker : kDroppedRequestMarkers)
+            if (std::memcmp(start, marker.text.data(), kWormLength) == 0) return true;
+    }
+    return false;
+}
+
+// The places a record's markers may start at are looked at a vector of them at a time, the
+// last vector overlapping the one before it: the record holds at least a vector's width and
+// kWormLast bytes. Where the vector after the one at `at` starts, or 0 after the last.
+size_t NextVector(size_t at, size_t width, size_t places) {
+    if (at + width >= places) return 0;
+    return at + width + width > places ? places - width : at + width;
+}
+
+constexpr size_t kSse2Width = 16;
+constexpr size_t kAvx2Width = 32;
+
+bool HasWormSse2(const char* record, size_t length) {
+    const __m128i first0 = _mm_set1_epi8(WormFirst(0));
+    const __m128i last0 = _mm_set1_epi8(WormLast(0));
+    const __m128i first1 = _mm_set1_epi8(WormFirst(1));
+    const __m128i last1 = _mm_set1_epi8(WormLast(1));
+    const size_t places = length - kWormLast;
+    size_t at = 0;
+    do {
+        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + at));
+        const __m128i lasts =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + at + kWormLast));
+        const __m128i both = _mm_or_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(firsts, first0), _mm_cmpeq_epi8(lasts, last0)),
+            _mm_and_si128(_mm_cmpeq_epi8(firsts, first1), _mm_cmpeq_epi8(lasts, last1)));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(both));
+        if (found != 0 && WormAtAny(record + at, found)) return true;
+    } while ((at = NextVector(at, kSse2Width, places)) != 0);
+    return false;
+}
+
+[[gnu::target("avx2")]] bool HasWormAvx2(const char* record, size_t length) {
+    const __m256i first0 = _mm256_set1_epi8(WormFirst(0));
+    const __m256i last0 = _mm256_set1_epi8(WormLast(0));
+    const __m256i first1 = _mm256_set1_epi8(WormFirst(1));
+    const __m256i last1 = _mm256_set1_epi8(WormLast(1));
+    const size_t places = length - kWormLast;
+    size_t at = 0;
+    do {
+        const __m256i firsts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(record + at));
+        const __m256i lasts =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(record + at + kWormLast));
+        const __m256i both = _mm256_or_si256(
+            _mm256_and_si256(_mm256_cmpeq_epi8(firsts, first0), _mm256_cmpeq_epi8(lasts, last0)),
+            _mm256_and_si256(_mm256_cmpeq_epi8(firsts, first1), _mm256_cmpeq_epi8(lasts, last1)));
+        const auto found = static_cast<unsigned>(_mm256_movemask_epi8(both));
+        if (found != 0 && WormAtAny(record + at, found)) return true;
+    } while ((at = NextVector(at, kAvx2Width, places)) != 0);
+    return false;
+}
+#endif
+
+// Whether a worm marker stands whole in the record.
+bool HasWorm(const char* record, size_t length) {
+#if defined(__x86_64__)
+    if (length >= kAvx2Width + kWormLast && __builtin_cpu_supports("avx2"))
+        return HasWormAvx2(record, length);
+    if (length >= kSse2Width + kWormLast) return HasWormSse2(record, length);
+#endif
+    return FindMarker(record, record + length, kDroppedRequests) != record + length;
+}
+
 }  // namespace
 
 int PassesRecordFilter(const char* record, size_t length, RecordFilter filter) {
-    const bool found = FindMarker(record, record + length, MarkersFor(filter)) != record + length;
-    return filter == RecordFilter::kPagesOnly ? found : !found;
+    if (filter == RecordFilter::kDropWorms) return HasWorm(record, length) ? 0 : 1;
+    return FindMarker(record, record + length, kPageRequests) != record + length ? 1 : 0;
 }
 
 bool FindFilterMarks(const char* text, size_t length, RecordFilter filter, FilterMarks* marks) {

@@ -105,6 +105,13 @@ TEST(KeywordCounting, SourcesAndNamesChooseTheParameters) {
     settings.from = KeywordSource::kAll;
     settings.names = {"tag", "p"};
     EXPECT_EQ(CountIn(log, settings), (Counts{{"mine", 1}, {"there", 1}}));
+    // Names of 63 bytes and more, and names that start alike, told apart whatever their length.
+    const std::string longName(70, 'n');
+    settings.names = {longName, "pa"};
+    EXPECT_EQ(CountIn("GET /?" + longName + "=one&" + longName.substr(1) + "=two&" +
+                          longName.substr(7) + "=three&page=3&pa=four\n",
+                      settings),
+              (Counts{{"one", 1}, {"four", 1}}));
 }
 
 TEST(KeywordCounting, TheRecordFilterDecides) {

@@ -29,10 +29,10 @@ TEST(ParameterLines, EachLineWithAnEqualsSignGivesItsStartFirstEqualsSignAndEnd)
     for (const Case& c : cases) EXPECT_EQ(LinesOf(c.text), c.lines) << c.what;
 }
 
-// Lines of every length around the vectors' widths, with the "=" at every place, found as a
-// search line by line finds them.
+// Lines of every length around the vectors' widths and past two of them, with the "=" at every
+// place, found as a search line by line finds them.
 TEST(ParameterLines, VectorEdgesChangeNothing) {
-    for (size_t width = 1; width < 70; ++width) {
+    for (size_t width = 1; width < 140; ++width) {
         std::string text;
         ParameterLines expected;
         size_t count = 0;

@@ -31,6 +31,28 @@ TEST(RecordFilter, FindsMarkersAnywhereAsASubstringSearchWould) {
             }
 }
 
+// Records of every length around the vectors' widths, with a marker (or one that differs in a
+// middle byte, whose first and last bytes are right) at every place.
+TEST(RecordFilter, FindsMarkersAtEveryPlaceOfRecordsOfAnyLength) {
+    const std::string markers[] = {"SEARCH /\\x", "GET /NULL."};
+    for (size_t length = 10; length < 110; ++length)
+        for (const std::string& marker : markers)
+            for (size_t place = 0; place + marker.size() <= length; ++place) {
+                std::string record(length, 'G');
+                for (size_t k = 0; k < length; k += 3) record[k] = ".xS"[k % 9 / 3];
+                std::string nearly = marker;
+                nearly[marker.size() / 2] = '_';
+                EXPECT_EQ(PassesRecordFilter(record.replace(place, marker.size(), marker).data(),
+                                             length, RecordFilter::kDropWorms),
+                          0)
+                    << record;
+                EXPECT_EQ(PassesRecordFilter(record.replace(place, marker.size(), nearly).data(),
+                                             length, RecordFilter::kDropWorms),
+                          1)
+                    << record;
+            }
+}
+
 TEST(RecordFilter, KeepsPageRequestsOnlyWithTheHtmlFilter) {
     const struct {
         const char* record;
