@@ -35,6 +35,14 @@ bool StartThread(std::thread* thread, Work work) {
     }
 }
 
+// Wakes the threads that wait on `cv` with the lock released for the moment, so that a thread
+// woken does not find it held and wait again: on a virtual machine each wake-up is dear.
+void NotifyUnlocked(std::unique_lock<std::mutex>& lock, std::condition_variable& cv) {
+    lock.unlock();
+    cv.notify_all();
+    lock.lock();
+}
+
 // The batch converter's work: each chunk through a record converter of its own.
 struct ChunkConversion {
     const RecordSettings& settings;
@@ -116,7 +124,7 @@ class ChunkWorkers {
         lock.lock();
         slot->converted = converted;
         slot->done = true;
-        finished_.notify_all();
+        NotifyUnlocked(lock, finished_);
     }
 
     const ChunkWork& convert_;
@@ -203,7 +211,7 @@ class ChunkWriter {
         if (error != 0) error_ = error;
         busy_ = false;
         written_.push_back(slot);
-        done_.notify_all();
+        NotifyUnlocked(lock, done_);
     }
 
     int fd_;
@@ -274,6 +282,7 @@ class ChunkReadAhead {
         }
         head_ = (head_ + 1) % kAhead;
         --count_;
+        lock.unlock();
         wake_.notify_one();
         return step;
     }
@@ -304,7 +313,7 @@ class ChunkReadAhead {
             ended = next.step == ChunkReader::Step::kEnd || next.step == ChunkReader::Step::kFailed;
             stalled_ = next.step == ChunkReader::Step::kNoMemory;
             ++count_;
-            ready_.notify_one();
+            NotifyUnlocked(lock, ready_);
         }
     }
 
