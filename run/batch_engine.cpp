@@ -6,9 +6,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
-#include <memory>
 #include <mutex>
-#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -136,22 +134,81 @@ class ChunkWorkers {
     std::vector<std::thread> threads_;
 };
 
-// Writes converted chunks in the order handed to it, on a thread of its own, so that the
-// system's copying of the output overlaps the reading and converting of the next chunks (or,
-// when no thread could be started, at once on the caller's). After a failed write it writes
-// nothing more, but still hands every chunk back.
-class ChunkWriter {
+// The run's input and output on one thread of its own: it writes converted chunks in the order
+// handed to it, and for a log in a regular file it also reads the next chunks ahead and finds
+// their filter marks (or does the read-ahead work instead). A chunk handed over is written
+// first, as that frees a slot; else the next chunk is read; else the thread waits. So a run
+// keeps two busy threads, this one and the converting one, where two CPUs are the rule. When no
+// thread could be started, chunks are written at once on the caller's and nothing is read
+// ahead. After a failed write nothing more is written, but every chunk is still handed back.
+class ChunkIo {
   public:
-    explicit ChunkWriter(int fd) : fd_(fd) {
+    // `reader` null: a log that is read when a chunk is wanted (a pipe), so that what came in
+    // before it paused is never held back by a read that waits.
+    ChunkIo(int fd, ChunkReader* reader, RecordFilter filter, const ChunkWork& readAhead)
+        : fd_(fd), reader_(reader), filter_(filter), readAhead_(readAhead) {
+        // Set before the thread starts, which reads it at once.
+        readingAhead_ = reader_ != nullptr;
         threaded_ = StartThread(&thread_, [this] { Work(); });
+        if (!threaded_) readingAhead_ = false;
     }
-    ~ChunkWriter() {
+    ~ChunkIo() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
         if (thread_.joinable()) thread_.join();
+    }
+
+    // True while the chunks are read on this thread: the caller then takes them with Next.
+    // Changed by the caller alone.
+    bool ReadsAhead() const { return readingAhead_; }
+
+    // True once a failure for want of memory was handed out and no chunk was read since: the
+    // reading ahead may then be stopped without losing a chunk.
+    bool HoldsNothing() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return stalled_ && count_ == 0;
+    }
+
+    // Stops reading ahead, its chunks' memory freed; the caller reads with the reader from then
+    // on. Only once HoldsNothing.
+    void StopReadingAhead() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        readingAhead_ = false;
+        for (Ahead& ahead : ahead_) ahead.chunk = Chunk();
+    }
+
+    // ChunkReader::Next for the caller: the next chunk's lines are swapped into `chunk`. Once
+    // the log has ended or failed, every call says so. After kNoMemory the thread reads on
+    // when the caller asks again, once it has freed memory. *bytesRead: the log's bytes read
+    // then.
+    ChunkReader::Step Next(Chunk* chunk, int64_t* bytesRead) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // The failure was handed out: what the caller freed since may be enough now.
+        if (stalled_ && count_ == 0) {
+            stalled_ = false;
+            NotifyUnlocked(lock, wake_);
+        }
+        done_.wait(lock, [this] { return count_ > 0; });
+        Ahead& next = ahead_[head_];
+        *bytesRead = next.bytesRead;
+        const ChunkReader::Step step = next.step;
+        if (step == ChunkReader::Step::kEnd || step == ChunkReader::Step::kFailed) return step;
+        if (step == ChunkReader::Step::kChunk) {
+            std::swap(chunk->in, next.chunk.in);
+            std::swap(chunk->marks, next.chunk.marks);
+            std::swap(chunk->notes, next.chunk.notes);
+            chunk->inputPaused = next.chunk.inputPaused;
+            chunk->marked = next.chunk.marked;
+            chunk->noted = next.chunk.noted;
+        }
+        head_ = (head_ + 1) % kAhead;
+        --count_;
+        lock.unlock();
+        wake_.notify_one();
+        return step;
     }
 
     void Write(Slot* slot) {
@@ -189,14 +246,32 @@ class ChunkWriter {
     }
 
   private:
+    static constexpr unsigned kAhead = 2;
+
+    struct Ahead {
+        Chunk chunk;
+        ChunkReader::Step step = ChunkReader::Step::kEnd;
+        int64_t bytesRead = 0;
+    };
+
+    // Writing comes first, and on being stopped the chunks handed over are still written.
+    // Reading a regular file never waits for anyone to write, so the thread always comes to an
+    // end when asked.
     void Work() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
-            if (queued_.empty()) return;
-            WriteOldest(lock);
+            wake_.wait(lock, [this] { return !queued_.empty() || stopping_ || CanReadAhead(); });
+            if (!queued_.empty()) {
+                WriteOldest(lock);
+            } else if (stopping_) {
+                return;
+            } else {
+                ReadAhead(lock);
+            }
         }
     }
+
+    bool CanReadAhead() const { return readingAhead_ && !ended_ && !stalled_ && count_ < kAhead; }
 
     // Writes the oldest queued chunk with the lock released.
     void WriteOldest(std::unique_lock<std::mutex>& lock) {
@@ -214,120 +289,43 @@ class ChunkWriter {
         NotifyUnlocked(lock, done_);
     }
 
-    int fd_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::deque<Slot*> queued_;
-    std::deque<Slot*> written_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    int error_ = 0;
-    bool threaded_ = false;
-    std::thread thread_;
-};
-
-// Reads the next chunks of a log in a regular file while the caller converts, on a thread of
-// its own, so that the system's copying of the log overlaps the converting; it finds their
-// filter marks too, which the converting threads would otherwise search for, or does the
-// read-ahead work instead. Its reads never wait for anyone to write, so the thread always
-// comes to an end when asked.
-class ChunkReadAhead {
-  public:
-    ChunkReadAhead(ChunkReader& reader, RecordFilter filter, const ChunkWork& readAhead)
-        : reader_(reader), filter_(filter), readAhead_(readAhead) {
-        threaded_ = StartThread(&thread_, [this] { Work(); });
-    }
-    ~ChunkReadAhead() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-
-    bool Started() const { return threaded_; }
-
-    // True once a failure for want of memory was handed out and no chunk was read since: the
-    // thread may then be stopped without losing a chunk.
-    bool HoldsNothing() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return stalled_ && count_ == 0;
-    }
-
-    // ChunkReader::Next for the caller: the next chunk's lines are swapped into `chunk`. Once
-    // the log has ended or failed, every call says so. After kNoMemory the thread reads on
-    // when the caller asks again, once it has freed memory. *bytesRead: the log's bytes read
-    // then.
-    ChunkReader::Step Next(Chunk* chunk, int64_t* bytesRead) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        // The failure was handed out: what the caller freed since may be enough now.
-        if (stalled_ && count_ == 0) {
-            stalled_ = false;
-            wake_.notify_one();
-        }
-        ready_.wait(lock, [this] { return count_ > 0; });
-        Ahead& next = ahead_[head_];
-        *bytesRead = next.bytesRead;
-        const ChunkReader::Step step = next.step;
-        if (step == ChunkReader::Step::kEnd || step == ChunkReader::Step::kFailed) return step;
-        if (step == ChunkReader::Step::kChunk) {
-            std::swap(chunk->in, next.chunk.in);
-            std::swap(chunk->marks, next.chunk.marks);
-            std::swap(chunk->notes, next.chunk.notes);
-            chunk->inputPaused = next.chunk.inputPaused;
-            chunk->marked = next.chunk.marked;
-            chunk->noted = next.chunk.noted;
-        }
-        head_ = (head_ + 1) % kAhead;
-        --count_;
+    // Reads the next chunk into a free place ahead with the lock released.
+    void ReadAhead(std::unique_lock<std::mutex>& lock) {
+        Ahead& next = ahead_[(head_ + count_) % kAhead];
         lock.unlock();
-        wake_.notify_one();
-        return step;
+        // A report's work done ahead takes the place of the filter marks. Without memory for
+        // the marks or the work, the converting thread does it.
+        next.step = readAhead_ ? reader_->Next(&next.chunk) : reader_->Next(&next.chunk, filter_);
+        next.bytesRead = reader_->BytesRead();
+        next.chunk.noted =
+            next.step == ChunkReader::Step::kChunk && readAhead_ && readAhead_(&next.chunk);
+        lock.lock();
+        ended_ = next.step == ChunkReader::Step::kEnd || next.step == ChunkReader::Step::kFailed;
+        stalled_ = next.step == ChunkReader::Step::kNoMemory;
+        ++count_;
+        NotifyUnlocked(lock, done_);
     }
 
-  private:
-    static constexpr unsigned kAhead = 2;
-
-    struct Ahead {
-        Chunk chunk;
-        ChunkReader::Step step = ChunkReader::Step::kEnd;
-        int64_t bytesRead = 0;
-    };
-
-    void Work() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (bool ended = false; !ended;) {
-            wake_.wait(lock, [this] { return stopping_ || (count_ < kAhead && !stalled_); });
-            if (stopping_) return;
-            Ahead& next = ahead_[(head_ + count_) % kAhead];
-            lock.unlock();
-            // A report's work done ahead takes the place of the filter marks. Without memory
-            // for the marks or the work, the converting thread does it.
-            next.step = readAhead_ ? reader_.Next(&next.chunk) : reader_.Next(&next.chunk, filter_);
-            next.bytesRead = reader_.BytesRead();
-            next.chunk.noted =
-                next.step == ChunkReader::Step::kChunk && readAhead_ && readAhead_(&next.chunk);
-            lock.lock();
-            ended = next.step == ChunkReader::Step::kEnd || next.step == ChunkReader::Step::kFailed;
-            stalled_ = next.step == ChunkReader::Step::kNoMemory;
-            ++count_;
-            NotifyUnlocked(lock, ready_);
-        }
-    }
-
-    ChunkReader& reader_;
+    int fd_;
+    ChunkReader* reader_;
     RecordFilter filter_;
     const ChunkWork& readAhead_;
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable ready_;
+    std::condition_variable wake_;  // for this thread
+    std::condition_variable done_;  // for the caller: a chunk read or written
+    // Writing.
+    std::deque<Slot*> queued_;
+    std::deque<Slot*> written_;
+    bool busy_ = false;
+    int error_ = 0;
+    // Reading ahead.
     Ahead ahead_[kAhead];
     unsigned head_ = 0;   // the next chunk for the caller
     unsigned count_ = 0;  // chunks read ahead, from head_ on
-    bool stopping_ = false;
+    bool readingAhead_ = false;
+    bool ended_ = false;    // the log ended or failed
     bool stalled_ = false;  // memory ran out: no more reading until the caller asks again
+    bool stopping_ = false;
     bool threaded_ = false;
     std::thread thread_;
 };
@@ -357,22 +355,18 @@ class BatchPipeline {
 
     template <typename Convert, typename Wait>
     BatchOutcome Run(Convert convert, Wait wait) {
-        // A file is read ahead on a thread of its own; a pipe is read when a chunk is wanted,
-        // so that what came in before it paused is never held back by a read that waits.
-        if (source_.IsRegularFile())
-            ahead_.reset(new (std::nothrow) ChunkReadAhead(reader_, filter_, readAhead_));
-        if (ahead_ && !ahead_->Started()) ahead_.reset();
         for (Slot& slot : slots_) free_.push_back(&slot);
-        ChunkWriter writer(outFd_);
+        ChunkIo io(outFd_, source_.IsRegularFile() ? &reader_ : nullptr, filter_, readAhead_);
+        io_ = &io;
         // Reading stops at the first failure; what was read before it is still written, unless
         // writing itself failed.
         bool reading = true;
         // The input paused: everything read so far goes out before the next read waits.
         bool draining = false;
         while (true) {
-            while (reading && !draining && !writer.Failed()) {
+            while (reading && !draining && !io.Failed()) {
                 if (free_.empty()) {
-                    Slot* slot = writer.TakeWritten(underWay_.empty());
+                    Slot* slot = io.TakeWritten(underWay_.empty());
                     if (slot == nullptr) break;
                     free_.push_back(slot);
                 }
@@ -395,33 +389,33 @@ class BatchPipeline {
                 convert(slot);
                 underWay_.push_back(slot);
                 draining = slot->chunk.inputPaused;
-                // A chunk converted on this thread goes to the writer before the next is read,
-                // so that the writer is not left idle while this thread converts.
+                // A chunk converted on this thread goes out to be written before the next is
+                // read, so that the writing is not left idle while this thread converts.
                 if (underWay_.size() >= convertingAtOnce_) break;
             }
             if (underWay_.empty()) {
-                if (!draining || !reading || writer.Failed()) break;
+                if (!draining || !reading || io.Failed()) break;
                 draining = false;
                 continue;
             }
             Slot* oldest = underWay_.front();
             underWay_.pop_front();
             wait(oldest);
-            if (!oldest->converted && !ConvertWithLess(oldest, &writer, convert, wait)) {
+            if (!oldest->converted && !ConvertWithLess(oldest, convert, wait)) {
                 outcome_.failure = Failure::kNoMemory;
                 reading = false;
                 free_.push_back(oldest);
                 continue;
             }
             outcome_.records += oldest->chunk.records;
-            writer.Write(oldest);
+            io.Write(oldest);
             if (progress_) progress_(outcome_.records, bytesRead_);
         }
-        if (const int error = writer.Finish()) {
+        if (const int error = io.Finish()) {
             outcome_.failure = Failure::kWrite;
             outcome_.writeErrno = error;
         }
-        ahead_.reset();
+        io_ = nullptr;
         return outcome_;
     }
 
@@ -435,8 +429,8 @@ class BatchPipeline {
         slot->chunk.out.Clear();
         if (!ReserveFor(&slot->chunk)) return ChunkReader::Step::kNoMemory;
         const ChunkReader::Step step =
-            ahead_ ? ahead_->Next(&slot->chunk, &bytesRead_) : reader_.Next(&slot->chunk);
-        if (!ahead_) bytesRead_ = reader_.BytesRead();
+            io_->ReadsAhead() ? io_->Next(&slot->chunk, &bytesRead_) : reader_.Next(&slot->chunk);
+        if (!io_->ReadsAhead()) bytesRead_ = reader_.BytesRead();
         if (step == ChunkReader::Step::kFailed) {
             outcome_.failure = Failure::kRead;
             outcome_.readError = source_.Error();
@@ -445,15 +439,15 @@ class BatchPipeline {
     }
 
     // Memory ran out reading into the first free slot: the free slot that holds the least is
-    // given up, or at the last one the thread that reads ahead (the reader lost nothing and
+    // given up, or at the last one the reading ahead (the reader lost nothing and
     // reads again). False when nothing is left to give up.
     bool ReadWithLess() {
         if (circulating_ > 1) {
             GiveUp(SmallestFree());
             return true;
         }
-        if (!ahead_ || !ahead_->HoldsNothing()) return false;
-        ahead_.reset();
+        if (!io_->ReadsAhead() || !io_->HoldsNothing()) return false;
+        io_->StopReadingAhead();
         return true;
     }
 
@@ -461,9 +455,9 @@ class BatchPipeline {
     // written slots are given up, one at a time, and then the output of the chunks after it.
     // False when it still cannot be.
     template <typename Convert, typename Wait>
-    bool ConvertWithLess(Slot* oldest, ChunkWriter* writer, Convert convert, Wait wait) {
-        writer->Finish();  // a write that failed is still seen by writer->Failed()
-        while (Slot* written = writer->TakeWritten(false)) free_.push_back(written);
+    bool ConvertWithLess(Slot* oldest, Convert convert, Wait wait) {
+        io_->Finish();  // a write that failed is still seen by io_->Failed()
+        while (Slot* written = io_->TakeWritten(false)) free_.push_back(written);
         bool laterUndone = false;
         for (;;) {
             convert(oldest);
@@ -512,8 +506,8 @@ class BatchPipeline {
     size_t chunkBytes_;
     RecordFilter filter_;
     const ChunkWork& readAhead_;
-    // While a run reads ahead; its thread reads with reader_.
-    std::unique_ptr<ChunkReadAhead> ahead_;
+    // While a run goes on: its reading ahead (with reader_) and its writing.
+    ChunkIo* io_ = nullptr;
     int64_t bytesRead_ = 0;
     int outFd_;
     const BatchProgress& progress_;

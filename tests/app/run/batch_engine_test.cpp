@@ -5,9 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "decode/code_table.h"
@@ -39,6 +43,30 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
            std::to_string(b.size()) + ": " + testing::PrintToString(a.substr(at, 40)) + " vs " +
            testing::PrintToString(b.substr(at, 40));
 }
+
+// A log held in memory that fails with EIO once `failAt` of its bytes are read. Its file
+// descriptor says what kind of log it is: a regular file is read ahead, a pipe is not.
+class FailingLog : public LogSource {
+  public:
+    FailingLog(int fd, std::string bytes, size_t failAt)
+        : LogSource(fd, LogFormat::kPlain, kNoHead, 0),
+          bytes_(std::move(bytes)),
+          end_(std::min(failAt, bytes_.size())) {}
+
+    ssize_t Read(unsigned char* buffer, size_t n) override {
+        if (at_ == end_ && end_ < bytes_.size()) return Fail(SourceError{EIO});
+        const size_t take = std::min(n, end_ - at_);
+        std::memcpy(buffer, bytes_.data() + at_, take);
+        at_ += take;
+        return static_cast<ssize_t>(take);
+    }
+
+  private:
+    static constexpr unsigned char kNoHead[1] = {0};
+    std::string bytes_;
+    size_t end_;
+    size_t at_ = 0;
+};
 
 class BatchEngine : public RunFixture {
   protected:
@@ -119,6 +147,74 @@ TEST_F(BatchEngine, MakesRoomForTheLineEndsOfShortLines) {
     }
     for (const unsigned jobs : {1u, 2u})
         EXPECT_EQ(FirstDifference(BatchConvert(log, jobs), expected), "none") << jobs;
+}
+
+// Failures while other chunks are read ahead, converted or waiting to be written, in small
+// chunks so that many are under way: the lines before a failed read are all written, a failed
+// write ends the run, and neither hangs it.
+TEST_F(BatchEngine, WritesTheLinesBeforeAFailedReadAndStopsAtAFailedWrite) {
+    std::string log;
+    for (int k = 0; k < 3000; ++k)
+        log += "GET /s?q=%E6%A4%9C%E7%B4%A2&n=" + std::to_string(k) + " HTTP/1.1\n";
+    const std::string oneChunk = log.substr(0, log.find('\n', 3000) + 1);
+    constexpr size_t kNever = std::string::npos;
+    constexpr size_t kChunkBytes = 4096;
+    const struct {
+        const char* name;
+        const std::string& log;
+        size_t failAt;
+        bool fullDisk;
+        BatchOutcome::Failure failure;
+    } cases[] = {
+        {"read fails late", log, log.size() - 5000, false, BatchOutcome::Failure::kRead},
+        {"read fails in a line of the first chunk", log, 70, false, BatchOutcome::Failure::kRead},
+        {"read fails at once", log, 0, false, BatchOutcome::Failure::kRead},
+        {"write fails", log, kNever, true, BatchOutcome::Failure::kWrite},
+        {"write fails, read fails later", log, log.size() / 2, true, BatchOutcome::Failure::kWrite},
+        {"one chunk", oneChunk, kNever, false, BatchOutcome::Failure::kNone},
+        {"one chunk, read fails in its last line", oneChunk, oneChunk.size() - 1, false,
+         BatchOutcome::Failure::kRead},
+        {"empty", std::string(), kNever, false, BatchOutcome::Failure::kNone},
+        {"empty, write fails", std::string(), kNever, true, BatchOutcome::Failure::kNone},
+    };
+    auto table = std::make_unique<CodeTable>();
+    TableLoadDetails details;
+    ASSERT_EQ(LoadCodeTable(MAROVANE_SOURCE_DATA_DIR "/CodeTable.txt", table.get(), &details),
+              TableLoad::kLoaded);
+    const std::string logPath = WriteFile("failing_log", "");
+    for (const auto& c : cases) {
+        const size_t kept = std::min(c.failAt, c.log.size());
+        int64_t expectedRecords = 0;
+        const size_t wholeLines = kept == 0 ? 0 : c.log.rfind('\n', kept - 1) + 1;
+        const std::string expected = BatchConvert(c.log.substr(0, wholeLines), 1, &expectedRecords);
+        for (const bool regularFile : {true, false})
+            for (const unsigned jobs : {1u, 3u}) {
+                int pipeEnds[2];
+                ASSERT_EQ(pipe(pipeEnds), 0);
+                const int in = regularFile ? open(logPath.c_str(), O_RDONLY) : pipeEnds[0];
+                const std::string outPath = WriteFile("failing_out", "");
+                const int out = open(c.fullDisk ? "/dev/full" : outPath.c_str(), O_WRONLY);
+                FailingLog source(in, c.log, c.failAt);
+                const BatchOutcome outcome = RunBatch(source, out, settings_.records, *table,
+                                                      BatchShape{jobs, kChunkBytes}, nullptr);
+                if (regularFile) close(in);
+                close(pipeEnds[0]);
+                close(pipeEnds[1]);
+                close(out);
+                const std::string where = std::string(c.name) + ", jobs " + std::to_string(jobs) +
+                                          (regularFile ? ", regular file" : ", pipe");
+                EXPECT_EQ(outcome.failure, c.failure) << where;
+                if (c.failure == BatchOutcome::Failure::kRead) {
+                    EXPECT_EQ(outcome.readError.errnum, EIO) << where;
+                }
+                if (c.failure == BatchOutcome::Failure::kWrite) {
+                    EXPECT_EQ(outcome.writeErrno, ENOSPC) << where;
+                    continue;
+                }
+                EXPECT_EQ(FirstDifference(ReadFile("failing_out"), expected), "none") << where;
+                EXPECT_EQ(outcome.records, expectedRecords) << where;
+            }
+    }
 }
 
 }  // namespace
