@@ -25,6 +25,10 @@ QueryKinds KindsFrom(KeywordSource from) {
     return {};
 }
 
+// How many parameter lines ahead CollectValues fetches a line's bytes from its first "=".
+constexpr size_t kLinesAhead = 4;
+constexpr size_t kCacheLine = 64;
+
 // The wanted parameters' values of parameter lines `first` to `last` (not included) of the
 // text, in the records the filter passes: it is asked only of the lines that hold such
 // values, a few of a log's.
@@ -34,8 +38,15 @@ void CollectValues(const char* text, size_t length, RecordFilter filter,
     const ParameterNames names(settings.names);
     const QueryKinds wanted = KindsFrom(settings.from);
     const char* const end = text + length;
-    for (size_t k = kParameterLineFields * first; k < kParameterLineFields * last;
-         k += kParameterLineFields) {
+    const size_t stop = kParameterLineFields * last;
+    for (size_t k = kParameterLineFields * first; k < stop; k += kParameterLineFields) {
+        // The text was last read on another thread: a line's bytes are fetched while the lines
+        // before it are searched, not waited for when its search starts at its first "=".
+        const size_t ahead = k + kParameterLineFields * kLinesAhead;
+        if (ahead < stop) {
+            __builtin_prefetch(text + lines[ahead + 1] - 1);
+            __builtin_prefetch(text + lines[ahead + 1] + kCacheLine - 1);
+        }
         const char* const line = text + lines[k];
         const char* const equals = text + lines[k + 1];
         const char* const lineEnd = text + lines[k + 2];  // its LF, or the text's end
