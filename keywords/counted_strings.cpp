@@ -8,6 +8,9 @@
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
+// The table of hashes is grown past kFilledPart / kFullPart full.
+constexpr size_t kFilledPart = 3;
+constexpr size_t kFullPart = 4;
 // A slot names its entry in 32 bits.
 constexpr size_t kMostStrings = UINT32_MAX - 1;
 constexpr int kTagShift = 32;
@@ -119,9 +122,10 @@ int64_t CountedStrings::CountOf(std::string_view text) const {
 void CountedStrings::Reserve(size_t strings, size_t bytes) {
     const size_t size = entries_.size();
     if (strings > kMostStrings - size) throw std::bad_alloc();
-    // Grown when more than half full, so that a search probes few slots.
+    // Grown when more than three quarters full: a search still probes few slots, most often in
+    // one cache line, and the table takes less memory and cache than at half full.
     size_t slots = slots_.empty() ? kFirstSlots : slots_.size();
-    while ((size + strings) * 2 > slots) slots *= 2;
+    while ((size + strings) * kFullPart > slots * kFilledPart) slots *= 2;
     if (slots != slots_.size()) Rehash(slots);
     if (entries_.capacity() - size < strings) entries_.reserve(std::max(size + strings, size * 2));
     if (bytes_.capacity() - bytes_.size() < bytes) bytes_.reserve(bytes_.size() + bytes);
