@@ -8,6 +8,9 @@
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
+// The table of hashes is grown past kFilledPart / kFullPart full.
+constexpr size_t kFilledPart = 3;
+constexpr size_t kFullPart = 4;
 // A slot names its entry in 32 bits.
 constexpr size_t kMostStrings = UINT32_MAX - 1;
 constexpr int kTagShift = 32;
@@ -66,21 +69,37 @@ void CountedStrings::Add(std::string_view text, int64_t count) {
     AddHashed(text, Hash(text), count);
 }
 
-void CountedStrings::AddAll(const std::vector<std::string_view>& texts) {
-    hashes_.resize(texts.size());
-    for (size_t k = 0; k < texts.size(); ++k) hashes_[k] = Hash(texts[k]);
+template <typename TextAt, typename HashAt, typename CountAt>
+void CountedStrings::AddAhead(size_t n, TextAt&& text, HashAt&& hash, CountAt&& count) {
     // A look-up waits for its slot, then its entry, then its bytes, each most often far from the
     // last: each is fetched for a string a few places ahead while this one is added.
     const size_t mask = slots_.size() - 1;
-    const auto slotOf = [&](size_t k) -> const Slot& { return slots_[hashes_[k] & mask]; };
-    for (size_t k = 0; k < texts.size(); ++k) {
-        if (k + kSlotsAhead < texts.size()) __builtin_prefetch(&slotOf(k + kSlotsAhead));
-        if (k + kEntriesAhead < texts.size() && slotOf(k + kEntriesAhead).entry != 0)
+    const auto slotOf = [&](size_t k) -> const Slot& { return slots_[hash(k) & mask]; };
+    for (size_t k = 0; k < n; ++k) {
+        if (k + kSlotsAhead < n) __builtin_prefetch(&slotOf(k + kSlotsAhead));
+        if (k + kEntriesAhead < n && slotOf(k + kEntriesAhead).entry != 0)
             __builtin_prefetch(&entries_[slotOf(k + kEntriesAhead).entry - 1]);
-        if (k + kBytesAhead < texts.size() && slotOf(k + kBytesAhead).entry != 0)
+        if (k + kBytesAhead < n && slotOf(k + kBytesAhead).entry != 0)
             __builtin_prefetch(bytes_.data() + entries_[slotOf(k + kBytesAhead).entry - 1].offset);
-        AddHashed(texts[k], hashes_[k], 1);
+        AddHashed(text(k), hash(k), count(k));
     }
+}
+
+void CountedStrings::AddAll(const std::vector<std::string_view>& texts) {
+    hashes_.resize(texts.size());
+    for (size_t k = 0; k < texts.size(); ++k) hashes_[k] = Hash(texts[k]);
+    AddAhead(
+        texts.size(), [&](size_t k) { return texts[k]; }, [&](size_t k) { return hashes_[k]; },
+        [](size_t) { return int64_t{1}; });
+}
+
+void CountedStrings::AddAll(const std::vector<std::string_view>& texts,
+                            const std::vector<int64_t>& counts) {
+    hashes_.resize(texts.size());
+    for (size_t k = 0; k < texts.size(); ++k) hashes_[k] = Hash(texts[k]);
+    AddAhead(
+        texts.size(), [&](size_t k) { return texts[k]; }, [&](size_t k) { return hashes_[k]; },
+        [&](size_t k) { return counts[k]; });
 }
 
 void CountedStrings::AddHashed(std::string_view text, uint64_t hash, int64_t count) {
@@ -103,9 +122,10 @@ int64_t CountedStrings::CountOf(std::string_view text) const {
 void CountedStrings::Reserve(size_t strings, size_t bytes) {
     const size_t size = entries_.size();
     if (strings > kMostStrings - size) throw std::bad_alloc();
-    // Grown when more than half full, so that a search probes few slots.
+    // Grown when more than three quarters full: a search still probes few slots, most often in
+    // one cache line, and the table takes less memory and cache than at half full.
     size_t slots = slots_.empty() ? kFirstSlots : slots_.size();
-    while ((size + strings) * 2 > slots) slots *= 2;
+    while ((size + strings) * kFullPart > slots * kFilledPart) slots *= 2;
     if (slots != slots_.size()) Rehash(slots);
     if (entries_.capacity() - size < strings) entries_.reserve(std::max(size + strings, size * 2));
     if (bytes_.capacity() - bytes_.size() < bytes) bytes_.reserve(bytes_.size() + bytes);
@@ -113,7 +133,10 @@ void CountedStrings::Reserve(size_t strings, size_t bytes) {
 
 void CountedStrings::Merge(const CountedStrings& other) {
     Reserve(other.Size(), other.bytes_.size());
-    other.ForEach([this](std::string_view text, int64_t count) { Add(text, count); });
+    const Table<Entry>& theirs = other.entries_;
+    AddAhead(
+        theirs.size(), [&](size_t k) { return other.TextOf(theirs[k]); },
+        [&](size_t k) { return theirs[k].hash; }, [&](size_t k) { return theirs[k].count; });
 }
 
 void CountedStrings::Rehash(size_t slots) {

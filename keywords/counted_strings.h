@@ -20,10 +20,12 @@ class CountedStrings {
     // table's memory is fetched a few strings ahead. Throws std::bad_alloc, before adding any,
     // when memory runs out.
     void AddAll(const std::vector<std::string_view>& texts);
+    // The same, each of `texts` with the count of the same place in `counts`.
+    void AddAll(const std::vector<std::string_view>& texts, const std::vector<int64_t>& counts);
     // Makes room for `strings` more strings of `bytes` bytes in all, so that adding them
     // cannot fail. Throws std::bad_alloc when memory runs out.
     void Reserve(size_t strings, size_t bytes);
-    // Adds every string of `other`, with its count.
+    // Adds every string of `other`, with its count; its hashes are not computed again.
     void Merge(const CountedStrings& other);
 
     // The count of `text`, 0 when it was never added.
@@ -68,6 +70,10 @@ class CountedStrings {
     void Rehash(size_t slots);
     // Add with the hash known and room made.
     void AddHashed(std::string_view text, uint64_t hash, int64_t count);
+    // AddHashed for strings 0 to n - 1 (text(k), hash(k), count(k)), room made, each string's
+    // slot, entry and bytes fetched a few strings ahead.
+    template <typename TextAt, typename HashAt, typename CountAt>
+    void AddAhead(size_t n, TextAt&& text, HashAt&& hash, CountAt&& count);
 
     template <typename T>
     using Table = std::vector<T, TableAllocator<T>>;

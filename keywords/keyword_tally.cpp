@@ -25,6 +25,10 @@ QueryKinds KindsFrom(KeywordSource from) {
     return {};
 }
 
+// How many parameter lines ahead CollectValues fetches a line's bytes from its first "=".
+constexpr size_t kLinesAhead = 4;
+constexpr size_t kCacheLine = 64;
+
 // The wanted parameters' values of parameter lines `first` to `last` (not included) of the
 // text, in the records the filter passes: it is asked only of the lines that hold such
 // values, a few of a log's.
@@ -34,8 +38,15 @@ void CollectValues(const char* text, size_t length, RecordFilter filter,
     const ParameterNames names(settings.names);
     const QueryKinds wanted = KindsFrom(settings.from);
     const char* const end = text + length;
-    for (size_t k = kParameterLineFields * first; k < kParameterLineFields * last;
-         k += kParameterLineFields) {
+    const size_t stop = kParameterLineFields * last;
+    for (size_t k = kParameterLineFields * first; k < stop; k += kParameterLineFields) {
+        // The text was last read on another thread: a line's bytes are fetched while the lines
+        // before it are searched, not waited for when its search starts at its first "=".
+        const size_t ahead = k + kParameterLineFields * kLinesAhead;
+        if (ahead < stop) {
+            __builtin_prefetch(text + lines[ahead + 1] - 1);
+            __builtin_prefetch(text + lines[ahead + 1] + kCacheLine - 1);
+        }
         const char* const line = text + lines[k];
         const char* const equals = text + lines[k + 1];
         const char* const lineEnd = text + lines[k + 2];  // its LF, or the text's end
@@ -62,15 +73,58 @@ constexpr size_t kShareAhead = 4;
 // Fewer values are read on one thread: starting another would cost more than it saves.
 constexpr size_t kValuesForAThread = 4096;
 
-void CountPhrase(const std::string& phrase, int64_t count, KeywordUnit unit,
-                 KeywordCounts* counts) {
-    counts->parameters += count;
-    if (unit == KeywordUnit::kPhrases) {
-        counts->counts.Add(phrase, count);
-        return;
+// How many phrases (or words) a batch holds before they are counted.
+constexpr size_t kBatchPhrases = 256;
+
+// Phrases (or words) read from values, held until a batch of them is counted at once: the
+// table's memory is then fetched a few phrases ahead, not waited for one phrase at a time.
+class PhraseBatch {
+  public:
+    explicit PhraseBatch(KeywordUnit unit) : unit_(unit) {}
+
+    // Holds the phrase (its words), counted `count` times; true when the batch is full.
+    bool Hold(std::string_view phrase, int64_t count) {
+        parameters_ += count;
+        if (unit_ == KeywordUnit::kPhrases) {
+            HoldText(phrase, count);
+        } else {
+            for (const std::string_view word : WordsOf(phrase)) HoldText(word, count);
+        }
+        return counts_.size() >= kBatchPhrases;
     }
-    for (const std::string_view word : WordsOf(phrase)) counts->counts.Add(word, count);
-}
+
+    // Counts what the batch holds, and empties it. Throws std::bad_alloc, before counting any,
+    // when memory runs out.
+    void CountInto(KeywordCounts* counts) {
+        texts_.clear();
+        size_t start = 0;
+        for (const size_t end : ends_) {
+            texts_.push_back(std::string_view(bytes_.data() + start, end - start));
+            start = end;
+        }
+        counts->counts.Reserve(texts_.size(), bytes_.size());
+        counts->counts.AddAll(texts_, counts_);
+        counts->parameters += parameters_;
+        parameters_ = 0;
+        bytes_.clear();
+        ends_.clear();
+        counts_.clear();
+    }
+
+  private:
+    void HoldText(std::string_view text, int64_t count) {
+        bytes_.append(text);
+        ends_.push_back(bytes_.size());
+        counts_.push_back(count);
+    }
+
+    KeywordUnit unit_;
+    std::string bytes_;  // the texts, one after the other
+    std::vector<size_t> ends_;
+    std::vector<int64_t> counts_;
+    std::vector<std::string_view> texts_;
+    int64_t parameters_ = 0;
+};
 
 // Eight bytes of a phrase from `from` (zeros past its end), most significant first: the numbers
 // order as the bytes do.
@@ -285,10 +339,13 @@ std::vector<KeywordCounts> KeywordTally::ReadPhrases(const CountedStrings& value
             // A part's values give at most as many phrases: room for them at once, not by
             // growing the table step by step.
             partCounts[part].counts.Reserve(values.Size() / parts + 1, 0);
+            PhraseBatch batch(settings_.unit);
             values.ForEachOfPart(part, parts, [&](std::string_view value, int64_t count) {
                 const std::string& phrase = normaliser.Normalise(value);
-                if (!phrase.empty()) CountPhrase(phrase, count, settings_.unit, &partCounts[part]);
+                if (!phrase.empty() && batch.Hold(phrase, count))
+                    batch.CountInto(&partCounts[part]);
             });
+            batch.CountInto(&partCounts[part]);
         } catch (const std::bad_alloc&) {
             failed[part] = 1;
         }

@@ -156,14 +156,15 @@ TEST(KeywordCounting, ValuesNotedAheadCountAsTheOthers) {
 }
 
 TEST(KeywordCounting, ThreadsReadingThePhrasesGiveTheSameCounts) {
-    // Enough distinct values for the phrases to be read on several threads, some of which
-    // normalise to one phrase from different threads' shares.
+    // Enough distinct values for the phrases to be read on several threads, and counted in
+    // several batches, some of which normalise to one phrase from different threads' shares.
     std::string log;
     for (int k = 0; k < 6000; ++k)
         log += Request("/search?q=" + std::to_string(k % 2500) + (k % 3 == 0 ? "+USB" : "+usb") +
                        (k % 2 == 0 ? kCableSjis : kCableUtf8));
-    const KeywordSettings settings;
-    const auto phrasesOn = [&](unsigned threads) {
+    const auto phrasesOn = [&](unsigned threads, KeywordUnit unit) {
+        KeywordSettings settings;
+        settings.unit = unit;
         KeywordTally tally(ShippedCodeTable(), settings);
         int64_t records = 0;
         EXPECT_TRUE(tally.CountText(log.data(), log.size(), RecordFilter::kDropWorms, &records));
@@ -175,10 +176,17 @@ TEST(KeywordCounting, ThreadsReadingThePhrasesGiveTheSameCounts) {
             [&](std::string_view phrase, int64_t count) { phrases[std::string(phrase)] = count; });
         return phrases;
     };
-    const Counts one = phrasesOn(1);
+    const Counts one = phrasesOn(1, KeywordUnit::kPhrases);
     EXPECT_EQ(one.size(), 2500U);
     EXPECT_EQ(one.at("0 usbケーブル"), 3);
-    EXPECT_EQ(phrasesOn(3), one);
+    EXPECT_EQ(phrasesOn(3, KeywordUnit::kPhrases), one);
+    // Words: each value's words are counted with the count of its value.
+    const Counts words = phrasesOn(1, KeywordUnit::kWords);
+    EXPECT_EQ(words.size(), 2501U);
+    EXPECT_EQ(words.at("usbケーブル"), 6000);
+    EXPECT_EQ(words.at("0"), 3);
+    EXPECT_EQ(words.at("2499"), 2);
+    EXPECT_EQ(phrasesOn(3, KeywordUnit::kWords), words);
 }
 
 }  // namespace
