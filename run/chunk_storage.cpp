@@ -27,8 +27,7 @@ ChunkStorage::ChunkStorage(size_t textBytes, unsigned texts, size_t outputBytes,
     try {
         block_ = std::shared_ptr<void>(block, [size](void* gone) { FreeLargePages(gone, size); });
     } catch (const std::bad_alloc&) {
-        FreeLargePages(block, size);
-        return;
+        return;  // the block was let go already
     }
     texts_ = texts;
     outputs_ = outputs;

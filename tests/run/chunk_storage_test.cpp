@@ -11,12 +11,6 @@
 #include "run/chunk_reader.h"
 #include "run/record_converter.h"
 
-// A failed allocation is a false result here, under the address sanitizer too.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options();
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
-#endif
-
 namespace {
 
 constexpr size_t kText = ChunkReader::kChunkBytes;
@@ -101,7 +95,8 @@ TEST(ChunkStorage, LendsNothingForSmallChunks) {
 }
 
 // A lent piece is storage like any other: moved with its buffer, left with the bytes kept when
-// the buffer grows past it (a line longer than a chunk), and kept when growing fails.
+// the buffer grows past it into large pages of its own (a line longer than a chunk), and kept
+// when growing fails.
 TEST(ChunkStorage, ALentPieceMovesGrowsAndSurvivesAFailedGrowth) {
     ByteBuffer moved;
     {
