@@ -20,6 +20,10 @@ namespace {
 constexpr unsigned kChunksPerJob = 2;
 // Converted chunks that may wait for the writer, beside those.
 constexpr unsigned kChunksForTheWriter = 1;
+// The chunks whose buffers come from one block of large pages: those of a run at one job,
+// with the two texts that ChunkReadAhead reads ahead.
+constexpr unsigned kStoredSlots = 1 + kChunksForTheWriter;
+constexpr unsigned kStoredTexts = kStoredSlots + 2;
 
 // Starts a thread, or says that the system would not start one (too many processes, no memory
 // for its stack): the engine then does that thread's work on the threads it has.
@@ -339,7 +343,9 @@ class BatchPipeline {
                   const ChunkWork& readAhead, int outFd, const BatchProgress& progress,
                   unsigned slots, unsigned convertingAtOnce)
         : source_(source),
-          reader_(source, chunkBytes),
+          storage_(chunkBytes, kStoredTexts, RecordConverter::OutputRoomFor(chunkBytes),
+                   kStoredSlots),
+          reader_(source, chunkBytes, &storage_),
           chunkBytes_(chunkBytes),
           filter_(filter),
           readAhead_(readAhead),
@@ -481,7 +487,9 @@ class BatchPipeline {
     }
 
     // Makes room in the chunk for the usual size of its text and of what it converts to.
-    bool ReserveFor(Chunk* chunk) const {
+    bool ReserveFor(Chunk* chunk) {
+        storage_.LendText(&chunk->in);
+        storage_.LendOutput(&chunk->out);
         return chunk->in.Reserve(chunkBytes_) &&
                chunk->out.Reserve(RecordConverter::OutputRoomFor(chunkBytes_));
     }
@@ -502,6 +510,7 @@ class BatchPipeline {
     }
 
     LogSource& source_;
+    ChunkStorage storage_;  // before the reader, which lends from it
     ChunkReader reader_;
     size_t chunkBytes_;
     RecordFilter filter_;

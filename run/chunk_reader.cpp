@@ -44,6 +44,7 @@ bool ChunkReader::TakeCarry(ByteBuffer* text) {
     // The line carried over and what follows it share the chunk's usual size; only a line
     // that long makes the chunk grow.
     const size_t wanted = carryHasLines_ ? carry_.Length() : 2 * carry_.Length();
+    if (storage_ != nullptr) storage_->LendText(text);
     if (!text->Reserve(std::max(chunkBytes_, wanted))) return false;
     if (carry_.Length() > 0) std::memcpy(text->Data(), carry_.Data(), carry_.Length());
     text->SetLength(carry_.Length());

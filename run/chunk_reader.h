@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "run/byte_buffer.h"
+#include "run/chunk_storage.h"
 #include "run/log_source.h"
 #include "run/log_text.h"
 #include "run/record_filter.h"
@@ -40,8 +41,10 @@ class ChunkReader {
 
     enum class Step { kChunk, kEnd, kFailed, kNoMemory };
 
-    explicit ChunkReader(LogSource& source, size_t chunkBytes = kChunkBytes)
-        : source_(source), chunkBytes_(chunkBytes) {}
+    // A chunk's text without storage takes a piece of `storage`, when one is given.
+    explicit ChunkReader(LogSource& source, size_t chunkBytes = kChunkBytes,
+                         ChunkStorage* storage = nullptr)
+        : source_(source), chunkBytes_(chunkBytes), storage_(storage) {}
 
     // Fills the chunk's input with the next lines. kFailed: source.Error() says why; the whole
     // lines read before the failure came in a chunk before it. kNoMemory loses nothing: the
@@ -63,6 +66,7 @@ class ChunkReader {
 
     LogSource& source_;
     size_t chunkBytes_;
+    ChunkStorage* storage_;
     LogText text_{source_};
     TextSpots spots_;        // the filter's rare bytes in the chunk's text
     bool spotting_ = false;  // while Next(chunk, filter) fills spots_
