@@ -33,7 +33,9 @@ struct TableAllocator {
     }
 
     // Half a large page and more: at most half of what the block takes is left unused.
-    static bool IsLarge(size_t n) { return n >= kLargePageBytes / 2 / sizeof(T); }
+    static bool IsLarge(size_t n) {
+        return kLargePagesWanted && n >= kLargePageBytes / 2 / sizeof(T);
+    }
 
     template <typename U>
     bool operator==(const TableAllocator<U>&) const {

@@ -21,7 +21,7 @@ constexpr unsigned kChunksPerJob = 2;
 // Converted chunks that may wait for the writer, beside those.
 constexpr unsigned kChunksForTheWriter = 1;
 // The chunks whose buffers come from one block of large pages: those of a run at one job,
-// with the two texts that ChunkReadAhead reads ahead.
+// with the two texts that the I/O thread reads ahead.
 constexpr unsigned kStoredSlots = 1 + kChunksForTheWriter;
 constexpr unsigned kStoredTexts = kStoredSlots + 2;
 

@@ -12,7 +12,8 @@ namespace {
 // large pages, in large pages: a buffer that grows that far holds megabytes, and each small page
 // it touches would cost a fault of its own.
 ByteStorage NewStorage(size_t capacity) {
-    if (capacity < kLargePageBytes) return ByteStorage(new (std::nothrow) unsigned char[capacity]);
+    if (!kLargePagesWanted || capacity < kLargePageBytes)
+        return ByteStorage(new (std::nothrow) unsigned char[capacity]);
     void* const block = AllocateLargePages(capacity);
     if (block == nullptr) return ByteStorage();
     try {

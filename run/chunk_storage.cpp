@@ -17,7 +17,7 @@ ChunkStorage::ChunkStorage(size_t textBytes, unsigned texts, size_t outputBytes,
     : textBytes_(ByteBuffer::GrownCapacity(textBytes)),
       outputBytes_(ByteBuffer::GrownCapacity(outputBytes)) {
     // Smaller buffers take fewer pages than a large one holds.
-    if (textBytes_ + outputBytes_ < kLargePageBytes / 2) return;
+    if (!kLargePagesWanted || textBytes_ + outputBytes_ < kLargePageBytes / 2) return;
     // Outputs on large pages apart from the texts: a run that writes nothing (the keyword
     // report) never touches theirs.
     const size_t textsEnd = WholeLargePages(textBytes_ * texts);

@@ -7,6 +7,20 @@
 // are hundreds. Blocks of kLargePageBytes and more are worth it; a block takes whole large pages.
 constexpr size_t kLargePageBytes = size_t{1} << 21;
 
+// AddressSanitizer checks the bounds of the heap it hands out, not of blocks mapped apart: in
+// its builds the callers keep to the heap, so that every buffer stays checked.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLargePagesWanted = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLargePagesWanted = false;
+#else
+constexpr bool kLargePagesWanted = true;
+#endif
+#else
+constexpr bool kLargePagesWanted = true;
+#endif
+
 // A block of at least `bytes` bytes, aligned to a large page, or nullptr when the system has no
 // memory for it. Its pages are small ones where the system gives no large ones.
 void* AllocateLargePages(size_t bytes);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/large_pages.h"
 #include "run/chunk_reader.h"
 #include "run/record_converter.h"
 
@@ -32,6 +33,7 @@ bool Holds(const ByteBuffer& buffer, size_t length, size_t seed) {
 // Pieces go only to buffers without storage, each once, texts and outputs apart; every byte
 // of each can be written without touching another's, and lives on after the storage.
 TEST(ChunkStorage, LendsEachPieceOnceToABufferWithoutStorage) {
+    if (!kLargePagesWanted) GTEST_SKIP() << "buffers stay on the checked heap";
     std::vector<ByteBuffer> texts(5);
     std::vector<ByteBuffer> outputs(3);
     ByteBuffer own;
@@ -61,6 +63,7 @@ TEST(ChunkStorage, LendsEachPieceOnceToABufferWithoutStorage) {
 
 // The reader thread and the converting one lend at once: no piece goes to two buffers.
 TEST(ChunkStorage, LendsDistinctPiecesToThreadsAtOnce) {
+    if (!kLargePagesWanted) GTEST_SKIP() << "buffers stay on the checked heap";
     constexpr unsigned kPieces = 8;
     ChunkStorage storage(kText, kPieces, kOutput, 0);
     std::vector<ByteBuffer> first(kPieces);
@@ -98,6 +101,7 @@ TEST(ChunkStorage, LendsNothingForSmallChunks) {
 // the buffer grows past it into large pages of its own (a line longer than a chunk), and kept
 // when growing fails.
 TEST(ChunkStorage, ALentPieceMovesGrowsAndSurvivesAFailedGrowth) {
+    if (!kLargePagesWanted) GTEST_SKIP() << "buffers stay on the checked heap";
     ByteBuffer moved;
     {
         ChunkStorage storage(kText, 1, kOutput, 0);
