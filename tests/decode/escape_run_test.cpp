@@ -103,6 +103,11 @@ ReaderResult ReadAheadForShiftJis(const unsigned char* p, const unsigned char* e
     return ReadUtf8RunAheadAs(ShiftJisWriter{}, p, end, out, context);
 }
 
+ReaderResult ReadAheadForEuc(const unsigned char* p, const unsigned char* end, unsigned char* out,
+                             DecodeContext* context) {
+    return ReadUtf8RunAheadAs(EucJpWriter{}, p, end, out, context);
+}
+
 ReaderResult ReadAheadForUtf8(const unsigned char* p, const unsigned char* end, unsigned char* out,
                               DecodeContext* context) {
     return ReadUtf8RunAheadAs(Utf8Writer{}, p, end, out, context);
@@ -137,6 +142,41 @@ TEST_F(Utf8RunAhead, ReadsEveryRunAsItsTwinDoes) {
     }
     EXPECT_EQ(Read(ReadAheadForShiftJis, longRun, 's').consumed, static_cast<int>(longRun.size()));
     EXPECT_EQ(Read(ReadAheadForShiftJis, runs[1], 's').output, "\x82\xA0%e2%98%83\x82\xA2");
+}
+
+// Every two- and three-byte group, the bytes after the lead from just below the continuations
+// to just above them, followed by a character: each code point of the first plane, overlong
+// forms and surrogates among the groups, reads ahead as its twin reads it in every encoding.
+TEST_F(Utf8RunAhead, ReadsEveryGroupOfTheFirstPlaneAsItsTwinDoes) {
+    const struct {
+        char outCode;
+        Reader ahead;
+    } kAheadWays[] = {{'s', ReadAheadForShiftJis}, {'e', ReadAheadForEuc}, {'w', ReadAheadForUtf8}};
+    constexpr int kBelow = 0x7F;
+    constexpr int kAbove = 0xC0;
+    const auto escape = [](int byte) {
+        static const char kDigits[] = "0123456789ABCDEF";
+        return std::string{'%', kDigits[byte >> 4], kDigits[byte & 0x0F]};
+    };
+    std::vector<std::string> groups;
+    for (int lead = 0xC2; lead <= 0xEF; ++lead)
+        for (int second = kBelow; second <= kAbove; ++second) {
+            if (lead < 0xE0) {
+                groups.push_back(escape(lead) + escape(second));
+                continue;
+            }
+            for (int third = kBelow; third <= kAbove; ++third)
+                groups.push_back(escape(lead) + escape(second) + escape(third));
+        }
+    for (const std::string& group : groups) {
+        const std::string run = group + "%E3%81%82";
+        for (const auto& way : kAheadWays) {
+            const ReadOutcome twin = Read(ReadUtf8Run, run, way.outCode);
+            const ReadOutcome read = Read(way.ahead, run, way.outCode);
+            ASSERT_EQ(read.consumed, twin.consumed) << run << ' ' << way.outCode;
+            ASSERT_EQ(read.output, twin.output) << run << ' ' << way.outCode;
+        }
+    }
 }
 
 }  // namespace
