@@ -298,8 +298,11 @@ class ChunkIo {
         Ahead& next = ahead_[(head_ + count_) % kAhead];
         lock.unlock();
         // A report's work done ahead takes the place of the filter marks. Without memory for
-        // the marks or the work, the converting thread does it.
-        next.step = readAhead_ ? reader_->Next(&next.chunk) : reader_->Next(&next.chunk, filter_);
+        // the marks or the work, the converting thread does it. So it does the marks of page
+        // requests, which stand in every line: this thread's reading and writing take longer
+        // than the converting of the few lines that pass.
+        const bool marking = !readAhead_ && filter_ == RecordFilter::kDropWorms;
+        next.step = marking ? reader_->Next(&next.chunk, filter_) : reader_->Next(&next.chunk);
         next.bytesRead = reader_->BytesRead();
         next.chunk.noted =
             next.step == ChunkReader::Step::kChunk && readAhead_ && readAhead_(&next.chunk);
