@@ -34,3 +34,14 @@ void* AllocateLargePages(size_t bytes) {
 void FreeLargePages(void* block, size_t bytes) {
     if (block != nullptr) munmap(block, WholeLargePages(bytes));
 }
+
+void PrefaultPages(void* block, size_t bytes) {
+    constexpr uintptr_t kPage = 4096;
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t first = (start + kPage - 1) / kPage * kPage;
+    const uintptr_t end = (start + bytes) / kPage * kPage;
+#ifdef MADV_POPULATE_WRITE
+    // Only a request: older systems refuse it.
+    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
+}

@@ -26,3 +26,9 @@ constexpr bool kLargePagesWanted = true;
 void* AllocateLargePages(size_t bytes);
 // Gives back a block of AllocateLargePages(bytes).
 void FreeLargePages(void* block, size_t bytes);
+
+// Makes the whole pages within [block, block + bytes) present at once (the system fills them in
+// one call, at about a third of what a fault for each page costs on first touch); where the
+// system cannot, they fault on first touch as before. For tables that grow by doubling below
+// kLargePageBytes, where each new block would otherwise fault page by page.
+void PrefaultPages(void* block, size_t bytes);

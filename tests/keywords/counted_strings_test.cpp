@@ -8,8 +8,8 @@ namespace {
 
 std::string Value(int k) { return "value " + std::to_string(k) + std::string(k % 40, 'x'); }
 
-// A table grown to megabytes (its storage then comes in large pages) keeps every string and
-// count through each step of its growth, and through a merge into another.
+// A table grown to megabytes (its storage from prefaulted pages to large ones) keeps every string
+// and count through each step of its growth, and through a merge into another.
 TEST(CountedStrings, TablesOfMegabytesKeepEveryStringAndCount) {
     constexpr int kStrings = 60000;  // their entries, bytes and slots each past a megabyte
     CountedStrings table;
