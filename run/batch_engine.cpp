@@ -20,10 +20,12 @@ namespace {
 constexpr unsigned kChunksPerJob = 2;
 // Converted chunks that may wait for the writer, beside those.
 constexpr unsigned kChunksForTheWriter = 1;
+// Chunks the I/O thread reads ahead of the converting.
+constexpr unsigned kChunksReadAhead = 2;
 // The chunks whose buffers come from one block of large pages: those of a run at one job,
-// with the two texts that the I/O thread reads ahead.
+// with the texts that the I/O thread reads ahead.
 constexpr unsigned kStoredSlots = 1 + kChunksForTheWriter;
-constexpr unsigned kStoredTexts = kStoredSlots + 2;
+constexpr unsigned kStoredTexts = kStoredSlots + kChunksReadAhead;
 
 // Starts a thread, or says that the system would not start one (too many processes, no memory
 // for its stack): the engine then does that thread's work on the threads it has.
@@ -250,7 +252,7 @@ class ChunkIo {
     }
 
   private:
-    static constexpr unsigned kAhead = 2;
+    static constexpr unsigned kAhead = kChunksReadAhead;
 
     struct Ahead {
         Chunk chunk;
