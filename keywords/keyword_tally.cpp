@@ -29,17 +29,19 @@ QueryKinds KindsFrom(KeywordSource from) {
 constexpr size_t kLinesAhead = 4;
 constexpr size_t kCacheLine = 64;
 
-// The wanted parameters' values of parameter lines `first` to `last` (not included) of the
-// text, in the records the filter passes: it is asked only of the lines that hold such
-// values, a few of a log's.
+// The parameter lines in ParameterLines form, less the count at their end.
+size_t LineCount(const ParameterLines& lines) { return (lines.size() - 1) / kParameterLineFields; }
+
+// The wanted parameters' values of the text's parameter lines, in the records the filter
+// passes: it is asked only of the lines that hold such values, a few of a log's.
 void CollectValues(const char* text, size_t length, RecordFilter filter,
-                   const ParameterLines& lines, size_t first, size_t last,
-                   const KeywordSettings& settings, RawValues* values) {
+                   const ParameterLines& lines, const KeywordSettings& settings,
+                   RawValues* values) {
     const ParameterNames names(settings.names);
     const QueryKinds wanted = KindsFrom(settings.from);
     const char* const end = text + length;
-    const size_t stop = kParameterLineFields * last;
-    for (size_t k = kParameterLineFields * first; k < stop; k += kParameterLineFields) {
+    const size_t stop = kParameterLineFields * LineCount(lines);
+    for (size_t k = 0; k < stop; k += kParameterLineFields) {
         // The text was last read on another thread: a line's bytes are fetched while the lines
         // before it are searched, not waited for when its search starts at its first "=".
         const size_t ahead = k + kParameterLineFields * kLinesAhead;
@@ -61,14 +63,6 @@ void CollectValues(const char* text, size_t length, RecordFilter filter,
             values->resize(found);
     }
 }
-
-// The parameter lines in ParameterLines form, less the count at their end.
-size_t LineCount(const ParameterLines& lines) { return (lines.size() - 1) / kParameterLineFields; }
-
-// The share of a chunk's parameter lines whose values the thread that reads ahead finds: its
-// reading and its search for the lines take a little more than half as long as the counting
-// thread's work, so a quarter of the lines evens the two out.
-constexpr size_t kShareAhead = 4;
 
 // Fewer values are read on one thread: starting another would cost more than it saves.
 constexpr size_t kValuesForAThread = 4096;
@@ -205,7 +199,7 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
             if (!FindParameterLines(text, length, &foundLines)) return false;
             lines = &foundLines;
         }
-        CollectValues(text, length, filter, *lines, 0, LineCount(*lines), settings, values);
+        CollectValues(text, length, filter, *lines, settings, values);
         *records += static_cast<int64_t>(lines->back());
         return true;
     } catch (const std::bad_alloc&) {
@@ -213,58 +207,20 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
     }
 }
 
-bool KeywordTally::NoteAhead(const char* text, size_t length, RecordFilter filter,
-                             AheadNotes* notes) const {
-    if (!FindParameterLines(text, length, notes)) return false;
-    try {
-        const size_t ahead = LineCount(*notes) / kShareAhead;
-        RawValues values;
-        CollectValues(text, length, filter, *notes, 0, ahead, settings_, &values);
-        for (const std::string_view value : values) {
-            notes->push_back(static_cast<size_t>(value.data() - text));
-            notes->push_back(value.size());
-        }
-        notes->push_back(ahead);
-        notes->push_back(values.size());
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-// The values noted ahead, then those of the other lines.
-void KeywordTally::CollectNoted(const char* text, size_t length, RecordFilter filter,
-                                const AheadNotes& notes, RawValues* values,
-                                int64_t* records) const {
-    const size_t valueCount = notes.back();
-    const size_t ahead = notes[notes.size() - 2];
-    const size_t valuesAt = notes.size() - 2 - 2 * valueCount;
-    for (size_t k = valuesAt; k < valuesAt + 2 * valueCount; k += 2)
-        values->push_back(std::string_view(text + notes[k], notes[k + 1]));
-    const size_t lines = (valuesAt - 1) / kParameterLineFields;
-    CollectValues(text, length, filter, notes, ahead, lines, settings_, values);
-    *records += static_cast<int64_t>(notes[valuesAt - 1]);
-}
-
 bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filter, int64_t* records,
-                             const AheadNotes* notes) {
+                             const ParameterLines* lines) {
     Counter* counter = Borrow();
     if (counter == nullptr) return false;
     counter->found.clear();
     const int64_t before = *records;
     bool counted = true;
-    if (notes != nullptr) {
-        try {
-            CollectNoted(text, length, filter, *notes, &counter->found, records);
-        } catch (const std::bad_alloc&) {
-            counted = false;
-        }
-    } else {
+    if (lines == nullptr) {
         // Found into the counter's own buffer: it is not allocated again for each text.
-        counted = FindParameterLines(text, length, &counter->lines) &&
-                  FindRawValuesInText(text, length, filter, &counter->lines, settings_,
-                                      &counter->found, records);
+        counted = FindParameterLines(text, length, &counter->lines);
+        lines = &counter->lines;
     }
+    counted = counted &&
+              FindRawValuesInText(text, length, filter, lines, settings_, &counter->found, records);
     try {
         if (counted) {
             size_t bytes = 0;

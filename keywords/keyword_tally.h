@@ -25,11 +25,6 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
                          const ParameterLines* lines, const KeywordSettings& settings,
                          RawValues* values, int64_t* records);
 
-// What the thread that reads a text ahead leaves for its counting: the text's parameter lines
-// (with their count at the end), then the raw values of the first of those lines, each as its
-// offset and length, then how many lines those were and how many values.
-using AheadNotes = std::vector<size_t>;
-
 // Counts of phrases (or words), with the parameters they were counted from.
 struct KeywordCounts {
     CountedStrings counts;
@@ -45,14 +40,12 @@ class KeywordTally {
     KeywordTally(const CodeTable& table, const KeywordSettings& settings)
         : table_(table), settings_(settings) {}
 
-    // What the counting of a text needs first, found on the thread that reads it ahead: its
-    // parameter lines and the values of a share of them. False when memory runs out.
-    bool NoteAhead(const char* text, size_t length, RecordFilter filter, AheadNotes* notes) const;
     // Counts the wanted parameters of a text of whole lines, as FindRawValuesInText finds them,
-    // and adds the lines read to *records; `notes` are its NoteAhead's, or null. All of the
-    // text's values are counted or, when memory runs out (false), none of them.
+    // and adds the lines read to *records; `lines` are its parameter lines when they were found
+    // ahead (on the thread that read the text), or null. All of the text's values are counted
+    // or, when memory runs out (false), none of them.
     bool CountText(const char* text, size_t length, RecordFilter filter, int64_t* records,
-                   const AheadNotes* notes = nullptr);
+                   const ParameterLines* lines = nullptr);
     // The phrases (words) of every value counted, read on up to `threads` threads; the values
     // are let go, and the tally starts afresh. Throws std::bad_alloc when memory runs out.
     KeywordCounts Phrases(unsigned threads = 1);
@@ -62,11 +55,9 @@ class KeywordTally {
     struct Counter {
         CountedStrings values;
         RawValues found;       // the text's values, before they are counted
-        ParameterLines lines;  // the text's, when it came without notes
+        ParameterLines lines;  // the text's, when they were not found ahead
     };
 
-    void CollectNoted(const char* text, size_t length, RecordFilter filter, const AheadNotes& notes,
-                      RawValues* values, int64_t* records) const;
     Counter* Borrow();
     void GiveBack(Counter* counter);
     std::vector<KeywordCounts> ReadPhrases(const CountedStrings& values, size_t parts) const;
