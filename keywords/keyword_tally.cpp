@@ -1,12 +1,11 @@
 #include "keywords/keyword_tally.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <memory>
 #include <new>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 #include "keywords/phrase_normaliser.h"
 #include "keywords/query_parameters.h"
@@ -64,8 +63,10 @@ void CollectValues(const char* text, size_t length, RecordFilter filter,
     }
 }
 
-// Fewer values are read on one thread: starting another would cost more than it saves.
+// Fewer values are read on one thread: waking another would cost more than it saves.
 constexpr size_t kValuesForAThread = 4096;
+// The values a reader takes at a time.
+constexpr size_t kValuesInABlock = 1024;
 
 // How many phrases (or words) a batch holds before they are counted.
 constexpr size_t kBatchPhrases = 256;
@@ -162,25 +163,24 @@ void RankFirst(std::vector<RankedPhrase>* ranked, size_t kept) {
                           ranked->end(), RanksBefore);
 }
 
-// Fewer phrases are ranked on one thread: starting another would cost more than it saves.
+// Fewer phrases are ranked on one thread: waking another would cost more than it saves.
 constexpr size_t kPhrasesForAThread = 4096;
 
 // The first `kept` of the phrases, in order: each half ranked on a thread of its own (this one
-// among them), then the two merged. On this thread alone when the system starts no other.
-std::vector<RankedPhrase> RankInTwo(std::vector<RankedPhrase> ranked, size_t kept) {
+// and a helper), then the two merged.
+std::vector<RankedPhrase> RankInTwo(std::vector<RankedPhrase> ranked, size_t kept,
+                                    HelperThreads* helpers) {
     const auto half = static_cast<std::ptrdiff_t>(ranked.size() / 2);
     std::vector<RankedPhrase> second(ranked.begin() + half, ranked.end());
     ranked.resize(static_cast<size_t>(half));
     const size_t keptOfFirst = std::min(kept, ranked.size());
     const size_t keptOfSecond = std::min(kept, second.size());
-    std::thread helper;
-    try {
-        helper = std::thread([&] { RankFirst(&second, keptOfSecond); });
-    } catch (const std::system_error&) {
-        RankFirst(&second, keptOfSecond);
-    }
-    RankFirst(&ranked, keptOfFirst);
-    if (helper.joinable()) helper.join();
+    helpers->Run(1, [&](unsigned k) {
+        if (k == 0)
+            RankFirst(&ranked, keptOfFirst);
+        else
+            RankFirst(&second, keptOfSecond);
+    });
     std::vector<RankedPhrase> merged(keptOfFirst + keptOfSecond);
     std::merge(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keptOfFirst),
                second.begin(), second.begin() + static_cast<std::ptrdiff_t>(keptOfSecond),
@@ -258,7 +258,7 @@ void KeywordTally::GiveBack(Counter* counter) {
     idle_.push_back(counter);  // never grows past the counters
 }
 
-KeywordCounts KeywordTally::Phrases(unsigned threads) {
+KeywordCounts KeywordTally::Phrases(HelperThreads* helpers) {
     if (counters_.empty()) return {};
     // Each thread's values merged into the largest table.
     std::sort(counters_.begin(), counters_.end(),
@@ -268,14 +268,13 @@ KeywordCounts KeywordTally::Phrases(unsigned threads) {
         all.Merge(counters_[k]->values);
         counters_[k]->values = CountedStrings();
     }
-    // Reading the values as phrases is most of the work left: it is shared among the threads.
-    const size_t parts = all.Size() < kValuesForAThread ? 1 : std::max(threads, 1U);
-    std::vector<KeywordCounts> partCounts = ReadPhrases(all, parts);
+    // Reading the values as phrases is most of the work left: it is shared with the helpers.
+    std::vector<KeywordCounts> partCounts = ReadPhrases(all, helpers);
     // The raw values are read: their memory is the ranking's.
     counters_.clear();
     idle_.clear();
     KeywordCounts counts = std::move(partCounts[0]);
-    for (size_t k = 1; k < parts; ++k) {
+    for (size_t k = 1; k < partCounts.size(); ++k) {
         counts.parameters += partCounts[k].parameters;
         counts.counts.Merge(partCounts[k].counts);
         partCounts[k] = KeywordCounts();
@@ -283,47 +282,47 @@ KeywordCounts KeywordTally::Phrases(unsigned threads) {
     return counts;
 }
 
-// The phrases of each of `parts` parts of the values, read on a thread each (this one among
-// them), or on fewer when the system starts fewer.
+// The phrases of the values, read on this thread and the helpers, each into counts of its own.
+// They take the values a block at a time: a thread that starts late, or shares its CPU for a
+// while, leaves more blocks to the others instead of keeping them waiting at the end.
 std::vector<KeywordCounts> KeywordTally::ReadPhrases(const CountedStrings& values,
-                                                     size_t parts) const {
-    std::vector<KeywordCounts> partCounts(parts);
-    std::vector<char> failed(parts, 0);  // for want of memory
-    const auto readPart = [&](size_t part) {
+                                                     HelperThreads* helpers) const {
+    const unsigned helping =
+        helpers == nullptr || values.Size() < kValuesForAThread ? 0 : helpers->Count();
+    const size_t readers = size_t{helping} + 1;
+    std::vector<KeywordCounts> readerCounts(readers);
+    std::vector<char> failed(readers, 0);  // for want of memory
+    const size_t blocks = (values.Size() + kValuesInABlock - 1) / kValuesInABlock;
+    std::atomic<size_t> nextBlock{0};
+    const auto read = [&](unsigned reader) {
+        KeywordCounts& counts = readerCounts[reader];
         try {
             PhraseNormaliser normaliser(table_, settings_);
-            // A part's values give at most as many phrases: room for them at once, not by
-            // growing the table step by step.
-            partCounts[part].counts.Reserve(values.Size() / parts + 1, 0);
+            // A reader's values give at most as many phrases: room for its share of them at
+            // once, not by growing the table step by step.
+            counts.counts.Reserve(values.Size() / readers + 1, 0);
             PhraseBatch batch(settings_.unit);
-            values.ForEachOfPart(part, parts, [&](std::string_view value, int64_t count) {
-                const std::string& phrase = normaliser.Normalise(value);
-                if (!phrase.empty() && batch.Hold(phrase, count))
-                    batch.CountInto(&partCounts[part]);
-            });
-            batch.CountInto(&partCounts[part]);
+            for (size_t block = nextBlock++; block < blocks; block = nextBlock++) {
+                values.ForEachOfPart(block, blocks, [&](std::string_view value, int64_t count) {
+                    const std::string& phrase = normaliser.Normalise(value);
+                    if (!phrase.empty() && batch.Hold(phrase, count)) batch.CountInto(&counts);
+                });
+            }
+            batch.CountInto(&counts);
         } catch (const std::bad_alloc&) {
-            failed[part] = 1;
+            failed[reader] = 1;
         }
     };
-    std::vector<std::thread> helpers;
-    helpers.reserve(parts);  // before any starts: none is left unjoined
-    size_t part = 1;
-    for (; part < parts; ++part) {
-        try {
-            helpers.emplace_back(readPart, part);
-        } catch (const std::system_error&) {
-            break;  // the rest on this thread
-        }
-    }
-    readPart(0);
-    for (size_t rest = part; rest < parts; ++rest) readPart(rest);
-    for (std::thread& helper : helpers) helper.join();
+    if (helping == 0)
+        read(0);
+    else
+        helpers->Run(helping, read);
     if (std::find(failed.begin(), failed.end(), 1) != failed.end()) throw std::bad_alloc();
-    return partCounts;
+    return readerCounts;
 }
 
-std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top, unsigned threads) {
+std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top,
+                                       HelperThreads* helpers) {
     // Ranked as views into the counts: only the entries kept are copied.
     std::vector<RankedPhrase> ranked;
     ranked.reserve(counts.counts.Size());
@@ -333,11 +332,11 @@ std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top, 
     });
     const size_t kept = top == 0 ? ranked.size() : std::min(top, ranked.size());
     std::vector<RankedPhrase> first;
-    if (threads < 2 || ranked.size() < kPhrasesForAThread) {
+    if (helpers == nullptr || helpers->Count() == 0 || ranked.size() < kPhrasesForAThread) {
         RankFirst(&ranked, kept);
         first.swap(ranked);
     } else {
-        first = RankInTwo(std::move(ranked), kept);
+        first = RankInTwo(std::move(ranked), kept, helpers);
     }
     std::vector<KeywordEntry> entries;
     entries.reserve(kept);

@@ -10,6 +10,7 @@
 
 #include "decode/code_table.h"
 #include "keywords/counted_strings.h"
+#include "keywords/helper_threads.h"
 #include "keywords/keyword_settings.h"
 #include "keywords/parameter_lines.h"
 #include "run/record_filter.h"
@@ -46,9 +47,10 @@ class KeywordTally {
     // or, when memory runs out (false), none of them.
     bool CountText(const char* text, size_t length, RecordFilter filter, int64_t* records,
                    const ParameterLines* lines = nullptr);
-    // The phrases (words) of every value counted, read on up to `threads` threads; the values
-    // are let go, and the tally starts afresh. Throws std::bad_alloc when memory runs out.
-    KeywordCounts Phrases(unsigned threads = 1);
+    // The phrases (words) of every value counted, read on this thread and the helpers, if
+    // given; the values are let go, and the tally starts afresh. Throws std::bad_alloc when
+    // memory runs out.
+    KeywordCounts Phrases(HelperThreads* helpers = nullptr);
 
   private:
     // What one thread counts into, lent to it for a text at a time.
@@ -60,7 +62,8 @@ class KeywordTally {
 
     Counter* Borrow();
     void GiveBack(Counter* counter);
-    std::vector<KeywordCounts> ReadPhrases(const CountedStrings& values, size_t parts) const;
+    std::vector<KeywordCounts> ReadPhrases(const CountedStrings& values,
+                                           HelperThreads* helpers) const;
 
     const CodeTable& table_;
     const KeywordSettings& settings_;
@@ -76,6 +79,6 @@ struct KeywordEntry {
 };
 
 // The first `top` entries (all for 0) by count, most first; ties in the order of the phrases'
-// UTF-8 bytes. Ranked on two threads when `threads` allows.
+// UTF-8 bytes. Ranked on this thread and a helper, if given.
 std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top,
-                                       unsigned threads = 1);
+                                       HelperThreads* helpers = nullptr);

@@ -168,7 +168,8 @@ TEST(KeywordCounting, ThreadsReadingThePhrasesGiveTheSameCounts) {
         int64_t records = 0;
         EXPECT_TRUE(tally.CountText(log.data(), log.size(), RecordFilter::kDropWorms, &records));
         EXPECT_EQ(records, 6000);
-        const KeywordCounts counts = tally.Phrases(threads);
+        HelperThreads helpers(threads - 1);
+        const KeywordCounts counts = tally.Phrases(&helpers);
         EXPECT_EQ(counts.parameters, 6000);
         Counts phrases;
         counts.counts.ForEach(
