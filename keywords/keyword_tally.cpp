@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -125,6 +126,13 @@ class PhraseBatch {
 // order as the bytes do.
 uint64_t OrderedBytes(std::string_view phrase, size_t from) {
     uint64_t bytes = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Most phrases hold all eight: one load, its bytes turned most significant first.
+    if (phrase.size() >= from + sizeof bytes) {
+        std::memcpy(&bytes, phrase.data() + from, sizeof bytes);
+        return __builtin_bswap64(bytes);
+    }
+#endif
     for (size_t k = from; k < from + sizeof bytes; ++k) {
         bytes <<= CHAR_BIT;
         if (k < phrase.size()) bytes |= static_cast<unsigned char>(phrase[k]);
@@ -143,24 +151,27 @@ struct RankedPhrase {
 };
 
 // Most ties of counts are told apart by their phrases' first bytes, compared at once. No
-// phrase holds a NUL, so equal first bytes of a short phrase make equal phrases.
-bool RanksBefore(const RankedPhrase& a, const RankedPhrase& b) {
-    if (a.count != b.count) return a.count > b.count;
-    if (a.start[0] != b.start[0]) return a.start[0] < b.start[0];
-    if (a.start[1] != b.start[1]) return a.start[1] < b.start[1];
-    if (a.phrase.size() <= kRankedBytes || b.phrase.size() <= kRankedBytes)
-        return a.phrase.size() < b.phrase.size();
-    // compares bytes as unsigned char
-    return a.phrase.substr(kRankedBytes) < b.phrase.substr(kRankedBytes);
-}
+// phrase holds a NUL, so equal first bytes of a short phrase make equal phrases. A type of its
+// own, not a function's address, so that the sort has the comparison inline.
+struct RanksBefore {
+    bool operator()(const RankedPhrase& a, const RankedPhrase& b) const {
+        if (a.count != b.count) return a.count > b.count;
+        if (a.start[0] != b.start[0]) return a.start[0] < b.start[0];
+        if (a.start[1] != b.start[1]) return a.start[1] < b.start[1];
+        if (a.phrase.size() <= kRankedBytes || b.phrase.size() <= kRankedBytes)
+            return a.phrase.size() < b.phrase.size();
+        // compares bytes as unsigned char
+        return a.phrase.substr(kRankedBytes) < b.phrase.substr(kRankedBytes);
+    }
+};
 
 // Puts the first `kept` of the phrases in order at their start.
 void RankFirst(std::vector<RankedPhrase>* ranked, size_t kept) {
     if (kept >= ranked->size())
-        std::sort(ranked->begin(), ranked->end(), RanksBefore);
+        std::sort(ranked->begin(), ranked->end(), RanksBefore());
     else
         std::partial_sort(ranked->begin(), ranked->begin() + static_cast<std::ptrdiff_t>(kept),
-                          ranked->end(), RanksBefore);
+                          ranked->end(), RanksBefore());
 }
 
 // Fewer phrases are ranked on one thread: waking another would cost more than it saves.
@@ -184,7 +195,7 @@ std::vector<RankedPhrase> RankInTwo(std::vector<RankedPhrase> ranked, size_t kep
     std::vector<RankedPhrase> merged(keptOfFirst + keptOfSecond);
     std::merge(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keptOfFirst),
                second.begin(), second.begin() + static_cast<std::ptrdiff_t>(keptOfSecond),
-               merged.begin(), RanksBefore);
+               merged.begin(), RanksBefore());
     return merged;
 }
 
