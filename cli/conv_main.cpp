@@ -449,6 +449,9 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
     settings.jsonEscapes = options.records.jsonEscapes;
     settings.rawBytes = options.records.rawBytes;
     KeepFreedMemory();
+    // The distinct values are read as phrases and ranked on every CPU once the logs are read,
+    // whatever -j asked of the reading: by threads started now, which sleep until then.
+    HelperThreads helpers(std::max(jobs, OnlineCpus()) - 1);
     KeywordTally tally(table, settings);
     int64_t records = 0;
     bool allRead = true;
@@ -459,10 +462,7 @@ int ReportKeywords(const ConvOptions& options, const CodeTable& table, unsigned 
     const size_t top = options.topGiven ? options.top : onTerminal ? kTerminalTop : 0;
     KeywordReport report;
     try {
-        // The logs are read: no reader thread is left, and the distinct values are read as
-        // phrases and ranked on every CPU, whatever -j asked of the reading.
-        const unsigned threads = std::max(jobs, OnlineCpus());
-        report = MakeKeywordReport(tally.Phrases(threads), records, settings.unit, top, threads);
+        report = MakeKeywordReport(tally.Phrases(&helpers), records, settings.unit, top, &helpers);
     } catch (const std::bad_alloc&) {
         Complain(kProgram, std::strerror(ENOMEM));
         return kExitFailed;

@@ -66,9 +66,9 @@ std::string Totals(const KeywordReport& report) {
 }  // namespace
 
 KeywordReport MakeKeywordReport(const KeywordCounts& counts, int64_t records, KeywordUnit unit,
-                                size_t top, unsigned threads) {
+                                size_t top, HelperThreads* helpers) {
     KeywordReport report;
-    report.entries = RankKeywords(counts, top, threads);
+    report.entries = RankKeywords(counts, top, helpers);
     report.unit = unit;
     report.records = records;
     report.parameters = counts.parameters;

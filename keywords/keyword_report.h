@@ -21,10 +21,10 @@ struct KeywordReport {
     size_t distinct = 0;     // phrases (words) counted
 };
 
-// The report of a run's counts, its first `top` entries (0: all), ranked on up to `threads`
-// threads.
+// The report of a run's counts, its first `top` entries (0: all), ranked on this thread and a
+// helper, if given.
 KeywordReport MakeKeywordReport(const KeywordCounts& counts, int64_t records, KeywordUnit unit,
-                                size_t top, unsigned threads = 1);
+                                size_t top, HelperThreads* helpers = nullptr);
 
 // The report as a table for a terminal `width` cells wide: rank, count, share, phrase and a bar
 // of the count, then a line of the totals. UTF-8.

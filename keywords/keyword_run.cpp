@@ -9,10 +9,11 @@ BatchOutcome CountKeywordsInLog(LogSource& source, RecordFilter filter, const Ba
                                 filter, &chunk->records, chunk->noted ? &chunk->notes : nullptr);
     };
     // The thread that reads ahead finds the lines with parameters, not the filter's marks (the
-    // filter is asked only of the few lines with wanted values), and a share of the values.
-    const ChunkWork noteAhead = [&](Chunk* chunk) {
-        return tally->NoteAhead(reinterpret_cast<const char*>(chunk->in.Data()), chunk->in.Length(),
-                                filter, &chunk->notes);
+    // filter is asked only of the few lines with wanted values). Their values are left to the
+    // counting thread: the reading thread's share of the work is already the larger.
+    const ChunkWork noteAhead = [](Chunk* chunk) {
+        return FindParameterLines(reinterpret_cast<const char*>(chunk->in.Data()),
+                                  chunk->in.Length(), &chunk->notes);
     };
     return VisitChunks(source, filter, shape, count, progress, noteAhead);
 }

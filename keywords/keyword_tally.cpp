@@ -1,12 +1,12 @@
 #include "keywords/keyword_tally.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 #include "keywords/phrase_normaliser.h"
 #include "keywords/query_parameters.h"
@@ -29,17 +29,19 @@ QueryKinds KindsFrom(KeywordSource from) {
 constexpr size_t kLinesAhead = 4;
 constexpr size_t kCacheLine = 64;
 
-// The wanted parameters' values of parameter lines `first` to `last` (not included) of the
-// text, in the records the filter passes: it is asked only of the lines that hold such
-// values, a few of a log's.
+// The parameter lines in ParameterLines form, less the count at their end.
+size_t LineCount(const ParameterLines& lines) { return (lines.size() - 1) / kParameterLineFields; }
+
+// The wanted parameters' values of the text's parameter lines, in the records the filter
+// passes: it is asked only of the lines that hold such values, a few of a log's.
 void CollectValues(const char* text, size_t length, RecordFilter filter,
-                   const ParameterLines& lines, size_t first, size_t last,
-                   const KeywordSettings& settings, RawValues* values) {
+                   const ParameterLines& lines, const KeywordSettings& settings,
+                   RawValues* values) {
     const ParameterNames names(settings.names);
     const QueryKinds wanted = KindsFrom(settings.from);
     const char* const end = text + length;
-    const size_t stop = kParameterLineFields * last;
-    for (size_t k = kParameterLineFields * first; k < stop; k += kParameterLineFields) {
+    const size_t stop = kParameterLineFields * LineCount(lines);
+    for (size_t k = 0; k < stop; k += kParameterLineFields) {
         // The text was last read on another thread: a line's bytes are fetched while the lines
         // before it are searched, not waited for when its search starts at its first "=".
         const size_t ahead = k + kParameterLineFields * kLinesAhead;
@@ -62,16 +64,10 @@ void CollectValues(const char* text, size_t length, RecordFilter filter,
     }
 }
 
-// The parameter lines in ParameterLines form, less the count at their end.
-size_t LineCount(const ParameterLines& lines) { return (lines.size() - 1) / kParameterLineFields; }
-
-// The share of a chunk's parameter lines whose values the thread that reads ahead finds: its
-// reading and its search for the lines take a little more than half as long as the counting
-// thread's work, so a quarter of the lines evens the two out.
-constexpr size_t kShareAhead = 4;
-
-// Fewer values are read on one thread: starting another would cost more than it saves.
+// Fewer values are read on one thread: waking another would cost more than it saves.
 constexpr size_t kValuesForAThread = 4096;
+// The values a reader takes at a time.
+constexpr size_t kValuesInABlock = 1024;
 
 // How many phrases (or words) a batch holds before they are counted.
 constexpr size_t kBatchPhrases = 256;
@@ -130,6 +126,13 @@ class PhraseBatch {
 // order as the bytes do.
 uint64_t OrderedBytes(std::string_view phrase, size_t from) {
     uint64_t bytes = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Most phrases hold all eight: one load, its bytes turned most significant first.
+    if (phrase.size() >= from + sizeof bytes) {
+        std::memcpy(&bytes, phrase.data() + from, sizeof bytes);
+        return __builtin_bswap64(bytes);
+    }
+#endif
     for (size_t k = from; k < from + sizeof bytes; ++k) {
         bytes <<= CHAR_BIT;
         if (k < phrase.size()) bytes |= static_cast<unsigned char>(phrase[k]);
@@ -148,49 +151,51 @@ struct RankedPhrase {
 };
 
 // Most ties of counts are told apart by their phrases' first bytes, compared at once. No
-// phrase holds a NUL, so equal first bytes of a short phrase make equal phrases.
-bool RanksBefore(const RankedPhrase& a, const RankedPhrase& b) {
-    if (a.count != b.count) return a.count > b.count;
-    if (a.start[0] != b.start[0]) return a.start[0] < b.start[0];
-    if (a.start[1] != b.start[1]) return a.start[1] < b.start[1];
-    if (a.phrase.size() <= kRankedBytes || b.phrase.size() <= kRankedBytes)
-        return a.phrase.size() < b.phrase.size();
-    // compares bytes as unsigned char
-    return a.phrase.substr(kRankedBytes) < b.phrase.substr(kRankedBytes);
-}
+// phrase holds a NUL, so equal first bytes of a short phrase make equal phrases. A type of its
+// own, not a function's address, so that the sort has the comparison inline.
+struct RanksBefore {
+    bool operator()(const RankedPhrase& a, const RankedPhrase& b) const {
+        if (a.count != b.count) return a.count > b.count;
+        if (a.start[0] != b.start[0]) return a.start[0] < b.start[0];
+        if (a.start[1] != b.start[1]) return a.start[1] < b.start[1];
+        if (a.phrase.size() <= kRankedBytes || b.phrase.size() <= kRankedBytes)
+            return a.phrase.size() < b.phrase.size();
+        // compares bytes as unsigned char
+        return a.phrase.substr(kRankedBytes) < b.phrase.substr(kRankedBytes);
+    }
+};
 
 // Puts the first `kept` of the phrases in order at their start.
 void RankFirst(std::vector<RankedPhrase>* ranked, size_t kept) {
     if (kept >= ranked->size())
-        std::sort(ranked->begin(), ranked->end(), RanksBefore);
+        std::sort(ranked->begin(), ranked->end(), RanksBefore());
     else
         std::partial_sort(ranked->begin(), ranked->begin() + static_cast<std::ptrdiff_t>(kept),
-                          ranked->end(), RanksBefore);
+                          ranked->end(), RanksBefore());
 }
 
-// Fewer phrases are ranked on one thread: starting another would cost more than it saves.
+// Fewer phrases are ranked on one thread: waking another would cost more than it saves.
 constexpr size_t kPhrasesForAThread = 4096;
 
 // The first `kept` of the phrases, in order: each half ranked on a thread of its own (this one
-// among them), then the two merged. On this thread alone when the system starts no other.
-std::vector<RankedPhrase> RankInTwo(std::vector<RankedPhrase> ranked, size_t kept) {
+// and a helper), then the two merged.
+std::vector<RankedPhrase> RankInTwo(std::vector<RankedPhrase> ranked, size_t kept,
+                                    HelperThreads* helpers) {
     const auto half = static_cast<std::ptrdiff_t>(ranked.size() / 2);
     std::vector<RankedPhrase> second(ranked.begin() + half, ranked.end());
     ranked.resize(static_cast<size_t>(half));
     const size_t keptOfFirst = std::min(kept, ranked.size());
     const size_t keptOfSecond = std::min(kept, second.size());
-    std::thread helper;
-    try {
-        helper = std::thread([&] { RankFirst(&second, keptOfSecond); });
-    } catch (const std::system_error&) {
-        RankFirst(&second, keptOfSecond);
-    }
-    RankFirst(&ranked, keptOfFirst);
-    if (helper.joinable()) helper.join();
+    helpers->Run(1, [&](unsigned k) {
+        if (k == 0)
+            RankFirst(&ranked, keptOfFirst);
+        else
+            RankFirst(&second, keptOfSecond);
+    });
     std::vector<RankedPhrase> merged(keptOfFirst + keptOfSecond);
     std::merge(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keptOfFirst),
                second.begin(), second.begin() + static_cast<std::ptrdiff_t>(keptOfSecond),
-               merged.begin(), RanksBefore);
+               merged.begin(), RanksBefore());
     return merged;
 }
 
@@ -205,7 +210,7 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
             if (!FindParameterLines(text, length, &foundLines)) return false;
             lines = &foundLines;
         }
-        CollectValues(text, length, filter, *lines, 0, LineCount(*lines), settings, values);
+        CollectValues(text, length, filter, *lines, settings, values);
         *records += static_cast<int64_t>(lines->back());
         return true;
     } catch (const std::bad_alloc&) {
@@ -213,58 +218,20 @@ bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
     }
 }
 
-bool KeywordTally::NoteAhead(const char* text, size_t length, RecordFilter filter,
-                             AheadNotes* notes) const {
-    if (!FindParameterLines(text, length, notes)) return false;
-    try {
-        const size_t ahead = LineCount(*notes) / kShareAhead;
-        RawValues values;
-        CollectValues(text, length, filter, *notes, 0, ahead, settings_, &values);
-        for (const std::string_view value : values) {
-            notes->push_back(static_cast<size_t>(value.data() - text));
-            notes->push_back(value.size());
-        }
-        notes->push_back(ahead);
-        notes->push_back(values.size());
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-// The values noted ahead, then those of the other lines.
-void KeywordTally::CollectNoted(const char* text, size_t length, RecordFilter filter,
-                                const AheadNotes& notes, RawValues* values,
-                                int64_t* records) const {
-    const size_t valueCount = notes.back();
-    const size_t ahead = notes[notes.size() - 2];
-    const size_t valuesAt = notes.size() - 2 - 2 * valueCount;
-    for (size_t k = valuesAt; k < valuesAt + 2 * valueCount; k += 2)
-        values->push_back(std::string_view(text + notes[k], notes[k + 1]));
-    const size_t lines = (valuesAt - 1) / kParameterLineFields;
-    CollectValues(text, length, filter, notes, ahead, lines, settings_, values);
-    *records += static_cast<int64_t>(notes[valuesAt - 1]);
-}
-
 bool KeywordTally::CountText(const char* text, size_t length, RecordFilter filter, int64_t* records,
-                             const AheadNotes* notes) {
+                             const ParameterLines* lines) {
     Counter* counter = Borrow();
     if (counter == nullptr) return false;
     counter->found.clear();
     const int64_t before = *records;
     bool counted = true;
-    if (notes != nullptr) {
-        try {
-            CollectNoted(text, length, filter, *notes, &counter->found, records);
-        } catch (const std::bad_alloc&) {
-            counted = false;
-        }
-    } else {
+    if (lines == nullptr) {
         // Found into the counter's own buffer: it is not allocated again for each text.
-        counted = FindParameterLines(text, length, &counter->lines) &&
-                  FindRawValuesInText(text, length, filter, &counter->lines, settings_,
-                                      &counter->found, records);
+        counted = FindParameterLines(text, length, &counter->lines);
+        lines = &counter->lines;
     }
+    counted = counted &&
+              FindRawValuesInText(text, length, filter, lines, settings_, &counter->found, records);
     try {
         if (counted) {
             size_t bytes = 0;
@@ -302,7 +269,7 @@ void KeywordTally::GiveBack(Counter* counter) {
     idle_.push_back(counter);  // never grows past the counters
 }
 
-KeywordCounts KeywordTally::Phrases(unsigned threads) {
+KeywordCounts KeywordTally::Phrases(HelperThreads* helpers) {
     if (counters_.empty()) return {};
     // Each thread's values merged into the largest table.
     std::sort(counters_.begin(), counters_.end(),
@@ -312,14 +279,13 @@ KeywordCounts KeywordTally::Phrases(unsigned threads) {
         all.Merge(counters_[k]->values);
         counters_[k]->values = CountedStrings();
     }
-    // Reading the values as phrases is most of the work left: it is shared among the threads.
-    const size_t parts = all.Size() < kValuesForAThread ? 1 : std::max(threads, 1U);
-    std::vector<KeywordCounts> partCounts = ReadPhrases(all, parts);
+    // Reading the values as phrases is most of the work left: it is shared with the helpers.
+    std::vector<KeywordCounts> partCounts = ReadPhrases(all, helpers);
     // The raw values are read: their memory is the ranking's.
     counters_.clear();
     idle_.clear();
     KeywordCounts counts = std::move(partCounts[0]);
-    for (size_t k = 1; k < parts; ++k) {
+    for (size_t k = 1; k < partCounts.size(); ++k) {
         counts.parameters += partCounts[k].parameters;
         counts.counts.Merge(partCounts[k].counts);
         partCounts[k] = KeywordCounts();
@@ -327,47 +293,47 @@ KeywordCounts KeywordTally::Phrases(unsigned threads) {
     return counts;
 }
 
-// The phrases of each of `parts` parts of the values, read on a thread each (this one among
-// them), or on fewer when the system starts fewer.
+// The phrases of the values, read on this thread and the helpers, each into counts of its own.
+// They take the values a block at a time: a thread that starts late, or shares its CPU for a
+// while, leaves more blocks to the others instead of keeping them waiting at the end.
 std::vector<KeywordCounts> KeywordTally::ReadPhrases(const CountedStrings& values,
-                                                     size_t parts) const {
-    std::vector<KeywordCounts> partCounts(parts);
-    std::vector<char> failed(parts, 0);  // for want of memory
-    const auto readPart = [&](size_t part) {
+                                                     HelperThreads* helpers) const {
+    const unsigned helping =
+        helpers == nullptr || values.Size() < kValuesForAThread ? 0 : helpers->Count();
+    const size_t readers = size_t{helping} + 1;
+    std::vector<KeywordCounts> readerCounts(readers);
+    std::vector<char> failed(readers, 0);  // for want of memory
+    const size_t blocks = (values.Size() + kValuesInABlock - 1) / kValuesInABlock;
+    std::atomic<size_t> nextBlock{0};
+    const auto read = [&](unsigned reader) {
+        KeywordCounts& counts = readerCounts[reader];
         try {
             PhraseNormaliser normaliser(table_, settings_);
-            // A part's values give at most as many phrases: room for them at once, not by
-            // growing the table step by step.
-            partCounts[part].counts.Reserve(values.Size() / parts + 1, 0);
+            // A reader's values give at most as many phrases: room for its share of them at
+            // once, not by growing the table step by step.
+            counts.counts.Reserve(values.Size() / readers + 1, 0);
             PhraseBatch batch(settings_.unit);
-            values.ForEachOfPart(part, parts, [&](std::string_view value, int64_t count) {
-                const std::string& phrase = normaliser.Normalise(value);
-                if (!phrase.empty() && batch.Hold(phrase, count))
-                    batch.CountInto(&partCounts[part]);
-            });
-            batch.CountInto(&partCounts[part]);
+            for (size_t block = nextBlock++; block < blocks; block = nextBlock++) {
+                values.ForEachOfPart(block, blocks, [&](std::string_view value, int64_t count) {
+                    const std::string& phrase = normaliser.Normalise(value);
+                    if (!phrase.empty() && batch.Hold(phrase, count)) batch.CountInto(&counts);
+                });
+            }
+            batch.CountInto(&counts);
         } catch (const std::bad_alloc&) {
-            failed[part] = 1;
+            failed[reader] = 1;
         }
     };
-    std::vector<std::thread> helpers;
-    helpers.reserve(parts);  // before any starts: none is left unjoined
-    size_t part = 1;
-    for (; part < parts; ++part) {
-        try {
-            helpers.emplace_back(readPart, part);
-        } catch (const std::system_error&) {
-            break;  // the rest on this thread
-        }
-    }
-    readPart(0);
-    for (size_t rest = part; rest < parts; ++rest) readPart(rest);
-    for (std::thread& helper : helpers) helper.join();
+    if (helping == 0)
+        read(0);
+    else
+        helpers->Run(helping, read);
     if (std::find(failed.begin(), failed.end(), 1) != failed.end()) throw std::bad_alloc();
-    return partCounts;
+    return readerCounts;
 }
 
-std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top, unsigned threads) {
+std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top,
+                                       HelperThreads* helpers) {
     // Ranked as views into the counts: only the entries kept are copied.
     std::vector<RankedPhrase> ranked;
     ranked.reserve(counts.counts.Size());
@@ -377,11 +343,11 @@ std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top, 
     });
     const size_t kept = top == 0 ? ranked.size() : std::min(top, ranked.size());
     std::vector<RankedPhrase> first;
-    if (threads < 2 || ranked.size() < kPhrasesForAThread) {
+    if (helpers == nullptr || helpers->Count() == 0 || ranked.size() < kPhrasesForAThread) {
         RankFirst(&ranked, kept);
         first.swap(ranked);
     } else {
-        first = RankInTwo(std::move(ranked), kept);
+        first = RankInTwo(std::move(ranked), kept, helpers);
     }
     std::vector<KeywordEntry> entries;
     entries.reserve(kept);

@@ -10,6 +10,7 @@
 
 #include "decode/code_table.h"
 #include "keywords/counted_strings.h"
+#include "keywords/helper_threads.h"
 #include "keywords/keyword_settings.h"
 #include "keywords/parameter_lines.h"
 #include "run/record_filter.h"
@@ -24,11 +25,6 @@ using RawValues = std::vector<std::string_view>;
 bool FindRawValuesInText(const char* text, size_t length, RecordFilter filter,
                          const ParameterLines* lines, const KeywordSettings& settings,
                          RawValues* values, int64_t* records);
-
-// What the thread that reads a text ahead leaves for its counting: the text's parameter lines
-// (with their count at the end), then the raw values of the first of those lines, each as its
-// offset and length, then how many lines those were and how many values.
-using AheadNotes = std::vector<size_t>;
 
 // Counts of phrases (or words), with the parameters they were counted from.
 struct KeywordCounts {
@@ -45,31 +41,29 @@ class KeywordTally {
     KeywordTally(const CodeTable& table, const KeywordSettings& settings)
         : table_(table), settings_(settings) {}
 
-    // What the counting of a text needs first, found on the thread that reads it ahead: its
-    // parameter lines and the values of a share of them. False when memory runs out.
-    bool NoteAhead(const char* text, size_t length, RecordFilter filter, AheadNotes* notes) const;
     // Counts the wanted parameters of a text of whole lines, as FindRawValuesInText finds them,
-    // and adds the lines read to *records; `notes` are its NoteAhead's, or null. All of the
-    // text's values are counted or, when memory runs out (false), none of them.
+    // and adds the lines read to *records; `lines` are its parameter lines when they were found
+    // ahead (on the thread that read the text), or null. All of the text's values are counted
+    // or, when memory runs out (false), none of them.
     bool CountText(const char* text, size_t length, RecordFilter filter, int64_t* records,
-                   const AheadNotes* notes = nullptr);
-    // The phrases (words) of every value counted, read on up to `threads` threads; the values
-    // are let go, and the tally starts afresh. Throws std::bad_alloc when memory runs out.
-    KeywordCounts Phrases(unsigned threads = 1);
+                   const ParameterLines* lines = nullptr);
+    // The phrases (words) of every value counted, read on this thread and the helpers, if
+    // given; the values are let go, and the tally starts afresh. Throws std::bad_alloc when
+    // memory runs out.
+    KeywordCounts Phrases(HelperThreads* helpers = nullptr);
 
   private:
     // What one thread counts into, lent to it for a text at a time.
     struct Counter {
         CountedStrings values;
         RawValues found;       // the text's values, before they are counted
-        ParameterLines lines;  // the text's, when it came without notes
+        ParameterLines lines;  // the text's, when they were not found ahead
     };
 
-    void CollectNoted(const char* text, size_t length, RecordFilter filter, const AheadNotes& notes,
-                      RawValues* values, int64_t* records) const;
     Counter* Borrow();
     void GiveBack(Counter* counter);
-    std::vector<KeywordCounts> ReadPhrases(const CountedStrings& values, size_t parts) const;
+    std::vector<KeywordCounts> ReadPhrases(const CountedStrings& values,
+                                           HelperThreads* helpers) const;
 
     const CodeTable& table_;
     const KeywordSettings& settings_;
@@ -85,6 +79,6 @@ struct KeywordEntry {
 };
 
 // The first `top` entries (all for 0) by count, most first; ties in the order of the phrases'
-// UTF-8 bytes. Ranked on two threads when `threads` allows.
+// UTF-8 bytes. Ranked on this thread and a helper, if given.
 std::vector<KeywordEntry> RankKeywords(const KeywordCounts& counts, size_t top,
-                                       unsigned threads = 1);
+                                       HelperThreads* helpers = nullptr);

@@ -174,6 +174,17 @@ bool HoldsWhiteSpace(std::string_view text) {
     return false;
 }
 
+// Whether a value's phrase is that of its pieces between "+"s, joined by spaces: each "+" is a
+// space, and no escape or character spans one ("+" is never part of either). Not so when a
+// byte that ends a form value stands in it (a "+" after it is a "+"), nor under the katakana
+// rule, whose state goes on from piece to piece.
+bool SplitsAtPluses(std::string_view value, const DecodeContext& context) {
+    if (context.eucKana || value.find('+') == std::string_view::npos) return false;
+    for (const char closer : {'&', '"', ' ', '\r', '\n'})
+        if (value.find(closer) != std::string_view::npos) return false;
+    return true;
+}
+
 }  // namespace
 
 PhraseNormaliser::PhraseNormaliser(const CodeTable& table, const KeywordSettings& settings)
@@ -186,21 +197,70 @@ PhraseNormaliser::PhraseNormaliser(const CodeTable& table, const KeywordSettings
 }
 
 const std::string& PhraseNormaliser::Normalise(std::string_view value) {
-    if (NormalisePlain(value)) return phrase_;
-    if (undoDoubled_) value = UndoDoubled(value);
+    if (!NormalisePlain(value)) {
+        if (undoDoubled_) value = UndoDoubled(value);
+        if (SplitsAtPluses(value, context_))
+            PhraseOfPieces(value);
+        else
+            ReadWhole(value);
+    }
+    if (IsDigitsAndSpaces(phrase_)) phrase_.clear();
+    return phrase_;
+}
+
+// A value's phrase into phrase_, a phrase of digits alone left as it is.
+void PhraseNormaliser::PhraseOf(std::string_view value) {
+    if (!NormalisePlain(value)) ReadWhole(value);
+}
+
+// PhraseOf for a value that is not plain ASCII: decoded and normalised in full.
+void PhraseNormaliser::ReadWhole(std::string_view value) {
     Decode(value);
     ReadKeptEscapes();
     escaped_ = false;
     phrase_.clear();
-    if (NormaliseForm()) {
-        // Runs of ASCII white space are squashed on the way; a form with white space of its
-        // own ("\u3000", which NFKC makes a space) needs the whole text squashed again.
-        if (whiteInForms_)
-            SquashWhiteSpace();
-        else
-            phrase_.swap(normalised_);
+    if (!NormaliseForm()) return;
+    // Runs of ASCII white space are squashed on the way; a form with white space of its own
+    // ("\u3000", which NFKC makes a space) needs the whole text squashed again.
+    if (whiteInForms_)
+        SquashWhiteSpace();
+    else
+        phrase_.swap(normalised_);
+}
+
+// The words of a search come back in value after value, joined by "+" in other orders and
+// company: the value's phrase is made of the phrases of its pieces, each read once.
+void PhraseNormaliser::PhraseOfPieces(std::string_view value) {
+    joined_.clear();
+    for (size_t start = 0; start <= value.size();) {
+        size_t plus = value.find('+', start);
+        if (plus == std::string_view::npos) plus = value.size();
+        const std::string_view form = FormOfPiece(value.substr(start, plus - start));
+        if (!form.empty()) {
+            if (!joined_.empty()) joined_.push_back(' ');
+            joined_.append(form);
+        }
+        start = plus + 1;
     }
-    if (IsDigitsAndSpaces(phrase_)) phrase_.clear();
+    phrase_.swap(joined_);
+}
+
+// The phrase of a piece of a value, from the pieces seen before when it is one of them.
+std::string_view PhraseNormaliser::FormOfPiece(std::string_view piece) {
+    if (const int64_t seen = seenWords_.CountOf(piece)) {
+        const Form& word = words_[static_cast<size_t>(seen - 1)];
+        return std::string_view(wordBytes_).substr(word.offset, word.length);
+    }
+    PhraseOf(piece);
+    // Kept within bounds, as the forms are.
+    if (words_.size() >= kMostPieces) {
+        seenWords_ = CountedStrings();
+        words_.clear();
+        wordBytes_.clear();
+    }
+    words_.push_back({wordBytes_.size(), phrase_.size(), false});
+    wordBytes_.append(phrase_);
+    seenWords_.Add(piece, static_cast<int64_t>(words_.size()));
     return phrase_;
 }
 
@@ -210,7 +270,6 @@ const std::string& PhraseNormaliser::Normalise(std::string_view value) {
 bool PhraseNormaliser::NormalisePlain(std::string_view value) {
     phrase_.clear();
     bool space = false;
-    bool digitsOnly = true;
     for (const char byte : value) {
         const auto c = static_cast<unsigned char>(byte);
         const PlainByte kind = kPlainBytes.of[c];
@@ -221,10 +280,8 @@ bool PhraseNormaliser::NormalisePlain(std::string_view value) {
         }
         if (space && !phrase_.empty()) phrase_.push_back(' ');
         space = false;
-        digitsOnly = digitsOnly && kind == PlainByte::kDigit;
         phrase_.push_back(kind == PlainByte::kUpper ? static_cast<char>(c - 'A' + 'a') : byte);
     }
-    if (digitsOnly) phrase_.clear();
     return true;
 }
 

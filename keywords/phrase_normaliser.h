@@ -25,6 +25,10 @@ class PhraseNormaliser {
     const std::string& Normalise(std::string_view value);
 
   private:
+    void PhraseOf(std::string_view value);
+    void ReadWhole(std::string_view value);
+    void PhraseOfPieces(std::string_view value);
+    std::string_view FormOfPiece(std::string_view piece);
     bool NormalisePlain(std::string_view value);
     std::string_view UndoDoubled(std::string_view value);
     void Decode(std::string_view value);
@@ -55,6 +59,12 @@ class PhraseNormaliser {
     CountedStrings seenPieces_;
     std::vector<Form> forms_;
     std::string formBytes_;
+    // The phrases of the pieces of values between "+"s seen: a piece's count in seenWords_ is
+    // 1 + its place in words_, whose text is in wordBytes_.
+    CountedStrings seenWords_;
+    std::vector<Form> words_;
+    std::string wordBytes_;
+    std::string joined_;  // a value's phrase as its pieces' are joined
     std::string phrase_;
 };
 

@@ -197,7 +197,9 @@ class ChunkIo {
             stalled_ = false;
             NotifyUnlocked(lock, wake_);
         }
+        callerWaits_ = true;
         done_.wait(lock, [this] { return count_ > 0; });
+        callerWaits_ = false;
         Ahead& next = ahead_[head_];
         *bytesRead = next.bytesRead;
         const ChunkReader::Step step = next.step;
@@ -306,9 +308,18 @@ class ChunkIo {
         const bool marking = !readAhead_ && filter_ == RecordFilter::kDropWorms;
         next.step = marking ? reader_->Next(&next.chunk, filter_) : reader_->Next(&next.chunk);
         next.bytesRead = reader_->BytesRead();
-        next.chunk.noted =
-            next.step == ChunkReader::Step::kChunk && readAhead_ && readAhead_(&next.chunk);
         lock.lock();
+        // A report's work is left to the caller when it waits for this very chunk: it does the
+        // work at once instead of waiting on, and this thread reads on. So the work goes to
+        // whichever thread has room.
+        if (next.step == ChunkReader::Step::kChunk && readAhead_ &&
+            !(callerWaits_ && count_ == 0)) {
+            lock.unlock();
+            next.chunk.noted = readAhead_(&next.chunk);
+            lock.lock();
+        } else {
+            next.chunk.noted = false;
+        }
         ended_ = next.step == ChunkReader::Step::kEnd || next.step == ChunkReader::Step::kFailed;
         stalled_ = next.step == ChunkReader::Step::kNoMemory;
         ++count_;
@@ -332,8 +343,9 @@ class ChunkIo {
     unsigned head_ = 0;   // the next chunk for the caller
     unsigned count_ = 0;  // chunks read ahead, from head_ on
     bool readingAhead_ = false;
-    bool ended_ = false;    // the log ended or failed
-    bool stalled_ = false;  // memory ran out: no more reading until the caller asks again
+    bool ended_ = false;        // the log ended or failed
+    bool stalled_ = false;      // memory ran out: no more reading until the caller asks again
+    bool callerWaits_ = false;  // the caller waits in Next for a chunk
     bool stopping_ = false;
     bool threaded_ = false;
     std::thread thread_;

@@ -8,6 +8,7 @@
 #include "decode/code_table.h"
 #include "decode/code_table_check.h"
 #include "platform/system/file_io.h"
+#include "platform/system/large_pages.h"
 #include "run/installed_data.h"
 
 namespace {
@@ -20,7 +21,19 @@ int ReadTable(const std::string& path, unsigned char* image, size_t* got) {
 
 }  // namespace
 
+void FreeCodeTable::operator()(CodeTable* table) const {
+    if (inLargePages)
+        FreeLargePages(table, sizeof *table);
+    else
+        std::free(table);
+}
+
 CodeTableOwner NewCodeTable() {
+    if (kLargePagesWanted) {
+        // Fresh pages are zero-filled.
+        if (void* const block = AllocateLargePages(sizeof(CodeTable)))
+            return CodeTableOwner(static_cast<CodeTable*>(block), FreeCodeTable{true});
+    }
     return CodeTableOwner(static_cast<CodeTable*>(std::calloc(1, sizeof(CodeTable))));
 }
 

@@ -16,10 +16,12 @@ struct TableLoadDetails {
     int badRecord = 0;     // for kDamaged: the number of the table's first bad record
 };
 
-// A code table's storage, from calloc: zero-filled, yet the system's fresh pages are only
-// faulted in where a load writes, which saves most of the table's cost to a short run.
+// A code table's storage, zero-filled. Indexing writes all over it: in a large page where the
+// system gives one, a single fault in place of one for each of the two hundred small pages it
+// touches; else from calloc, whose fresh pages are faulted in only where a load writes.
 struct FreeCodeTable {
-    void operator()(CodeTable* table) const { std::free(table); }
+    bool inLargePages = false;
+    void operator()(CodeTable* table) const;
 };
 using CodeTableOwner = std::unique_ptr<CodeTable, FreeCodeTable>;
 

@@ -11,7 +11,9 @@ constexpr unsigned char kEndOfText = 0x1A;  // Ctrl-Z, the old end mark of text 
 
 bool MayBeHeld(unsigned char c) { return c == kCr || c == kEndOfText; }
 
-constexpr StopBytes kCrOrNul = {{kCr, 0, kCr, 0}};
+// With its low-nibble table, the search looks a vector up once instead of comparing it with
+// each stop: the text's scan passes every byte of a log.
+constexpr StopBytes kCrOrNul = WithLowNibbleTable({{kCr, 0, kCr, 0}});
 
 // A text crowded with the watched bytes would take more memory for their spots than the
 // search they save is worth: beyond one for every kBytesPerSpot bytes (and a few), they are lost.
@@ -71,7 +73,9 @@ bool WatchBytes(const StopBytes& bytes, TextSpots* spots) {
     for (const unsigned char c : bytes.bytes)
         if (c == 0 || MayBeHeld(c)) return false;
     spots->watched = bytes;
-    return JoinStops(kCrOrNul, bytes, &spots->stops);
+    if (!JoinStops(kCrOrNul, bytes, &spots->stops)) return false;
+    spots->stops = WithLowNibbleTable(spots->stops);
+    return true;
 }
 
 void SpotText(const unsigned char* text, size_t n, TextSpots* spots) {

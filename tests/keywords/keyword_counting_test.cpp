@@ -121,9 +121,8 @@ TEST(KeywordCounting, TheRecordFilterDecides) {
     EXPECT_EQ(CountIn(log, {}, RecordFilter::kPagesOnly), Counts{});
 }
 
-TEST(KeywordCounting, ValuesNotedAheadCountAsTheOthers) {
-    // Lines with and without values, worms among them, and a last line without its LF: the
-    // values found ahead are those of the first lines.
+TEST(KeywordCounting, LinesFoundAheadCountAsTheOthers) {
+    // Lines with and without values, worms among them, and a last line without its LF.
     std::string log;
     for (int k = 0; k < 40; ++k) {
         log += Request("/?q=w" + std::to_string(k % 7) + "&p=1") + Request("/index.html");
@@ -136,11 +135,11 @@ TEST(KeywordCounting, ValuesNotedAheadCountAsTheOthers) {
     for (const RecordFilter filter : {RecordFilter::kDropWorms, RecordFilter::kPagesOnly}) {
         const auto countsOf = [&](bool ahead) {
             KeywordTally tally(ShippedCodeTable(), settings);
-            AheadNotes notes;
-            EXPECT_TRUE(tally.NoteAhead(log.data(), log.size(), filter, &notes));
+            ParameterLines lines;
+            EXPECT_TRUE(FindParameterLines(log.data(), log.size(), &lines));
             int64_t records = 0;
             EXPECT_TRUE(tally.CountText(log.data(), log.size(), filter, &records,
-                                        ahead ? &notes : nullptr));
+                                        ahead ? &lines : nullptr));
             EXPECT_EQ(records, 40 * 2 + 5 + 8 + 1);
             Counts counts;
             tally.Phrases().counts.ForEach([&](std::string_view phrase, int64_t count) {
@@ -169,7 +168,8 @@ TEST(KeywordCounting, ThreadsReadingThePhrasesGiveTheSameCounts) {
         int64_t records = 0;
         EXPECT_TRUE(tally.CountText(log.data(), log.size(), RecordFilter::kDropWorms, &records));
         EXPECT_EQ(records, 6000);
-        const KeywordCounts counts = tally.Phrases(threads);
+        HelperThreads helpers(threads - 1);
+        const KeywordCounts counts = tally.Phrases(&helpers);
         EXPECT_EQ(counts.parameters, 6000);
         Counts phrases;
         counts.counts.ForEach(

@@ -86,9 +86,10 @@ TEST(KeywordReport, RankingOnTwoThreadsGivesTheSameOrder) {
             lines += std::to_string(entry.count) + " " + entry.phrase + "\n";
         return lines;
     };
+    HelperThreads helper(1);
     for (const size_t top : {0, 8000, 4500, 4499, 30, 1}) {
-        const std::string one = phrasesOf(RankKeywords(counts, top, 1));
-        EXPECT_EQ(phrasesOf(RankKeywords(counts, top, 2)), one) << "top " << top;
+        const std::string one = phrasesOf(RankKeywords(counts, top));
+        EXPECT_EQ(phrasesOf(RankKeywords(counts, top, &helper)), one) << "top " << top;
         EXPECT_EQ(one.substr(0, one.find('\n')), "13 phrase 1") << "top " << top;
     }
 }

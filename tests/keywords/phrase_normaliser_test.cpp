@@ -76,4 +76,51 @@ TEST(PhraseNormaliser, EscapedPercentAndDeleteAnywhereInTheValue) {
     }
 }
 
+// A value with "+"s is read piece by piece, each piece's phrase kept for the next value that
+// holds it: the phrase must be the one the value gives read whole, as it is when each "+" is
+// written "%20". Pieces that end in a character cut short, a Shift_JIS trail written as
+// ASCII, empty pieces, digits, every kind of escape, and values read more than once.
+TEST(PhraseNormaliser, ValuesReadPieceByPieceAsWhole) {
+    const std::string values[] = {
+        "%E3%82%B1%E3%83%BC%E3%83%96%E3%83%AB+USB",
+        "USB+%83P%81%5B%83u%83%8B+%A5%B1%A1%BC%A5%D6%A5%EB",
+        "%E3%81+%82%E3%81%82",
+        "%82+%A0%82%A0",
+        "%83%7C%83C%83%93%83g+%83C",
+        "++%EF%BC%B5++%EF%BD%B9%EF%BE%9E+",
+        "12+%EF%BC%91%EF%BC%92+34",
+        "%E3%80%80+%E2%80%83+%C2%A0",
+        "%8E%B6+%B4%C1%8E%B6",
+        "%u30B1+%u30FC%uD83D+%uDE00",
+        "\\u30b1+\\u30fc",
+        "\\xe3\\x82+\\xb1",
+        "%25E3%2582%25B1+%2541+%252B",
+        "\xe3\x82\xb1+\x83P",
+        "a%2+5b+%2",
+        "%E3%82%B1%E3%82%99+%E3%82%99",
+    };
+    const auto withSpaces = [](std::string value) {
+        for (size_t at = value.find('+'); at != std::string::npos; at = value.find('+', at))
+            value.replace(at, 1, "%20");
+        return value;
+    };
+    for (int kind = 0; kind < 6; ++kind) {
+        KeywordSettings settings;
+        settings.eucKana = kind == 0;
+        settings.hexEscapes = kind == 1;
+        settings.uEscapes = kind == 2;
+        settings.jsonEscapes = kind == 3;
+        settings.rawBytes = kind == 4;
+        settings.doubleDecode = kind == 5;
+        PhraseNormaliser pieces(ShippedCodeTable(), settings);
+        PhraseNormaliser whole(ShippedCodeTable(), settings);
+        for (int round = 0; round < 2; ++round)
+            for (const std::string& value : values)
+                EXPECT_EQ(pieces.Normalise(value), whole.Normalise(withSpaces(value)))
+                    << value << " settings " << kind << " round " << round;
+        // After a CR, which ends a form value, a "+" is a "+" again.
+        EXPECT_EQ(pieces.Normalise("a\r+b+c"), "a +b+c") << kind;
+    }
+}
+
 }  // namespace
