@@ -147,6 +147,7 @@ template <class Writer>
 EscapeOutcome DecodeEscape(Writer writer, const unsigned char* p, const unsigned char* end,
                            unsigned char* out, DecodeContext* context, ReaderResult* taken) {
     const EscapeResult result = DecodeAnyEscape(writer, p, end, out, context);
+    // Field by field: copied whole, the counts were put together on the stack again.
     taken->consumed = result.taken.consumed;
     taken->produced = result.taken.produced;
     return result.outcome;
