@@ -14,6 +14,11 @@
 
 namespace {
 
+struct EscapeResult {
+    EscapeOutcome outcome;
+    ReaderResult taken;
+};
+
 constexpr int kEscapedBackslashBytes = 2;  // "\\", a backslash as web servers log it
 
 // At a lead C2-DF a run reads as two-byte UTF-8 and as EUC-JP alike. The reading that takes
@@ -125,18 +130,30 @@ template <class Writer>
     return KeepAsWritten(p, 1, out);
 }
 
-}  // namespace
-
 template <class Writer>
-EscapeResult DecodeEscape(Writer writer, const unsigned char* p, const unsigned char* end,
-                          unsigned char* out, DecodeContext* context) {
+[[gnu::always_inline]] inline EscapeResult DecodeAnyEscape(Writer writer, const unsigned char* p,
+                                                           const unsigned char* end,
+                                                           unsigned char* out,
+                                                           DecodeContext* context) {
     if (PercentEscape::IsIntroducer(*p)) return DecodePercentEscape(writer, p, end, out, context);
     if (HexEscape::IsIntroducer(*p)) return DecodeBackslashEscape(writer, p, end, out, context);
     // Raw bytes are no escape: a "+" after them follows the ordinary rule.
     return {EscapeOutcome::kNone, ReadRawRunAs(writer, p, end, out, context)};
 }
 
-#define MAROVANE_DECODE_ESCAPE(Writer)                                                     \
-    template EscapeResult DecodeEscape(Writer, const unsigned char*, const unsigned char*, \
-                                       unsigned char*, DecodeContext*);
+}  // namespace
+
+template <class Writer>
+EscapeOutcome DecodeEscape(Writer writer, const unsigned char* p, const unsigned char* end,
+                           unsigned char* out, DecodeContext* context, ReaderResult* taken) {
+    const EscapeResult result = DecodeAnyEscape(writer, p, end, out, context);
+    // Field by field: copied whole, the counts were put together on the stack again.
+    taken->consumed = result.taken.consumed;
+    taken->produced = result.taken.produced;
+    return result.outcome;
+}
+
+#define MAROVANE_DECODE_ESCAPE(Writer)                                                      \
+    template EscapeOutcome DecodeEscape(Writer, const unsigned char*, const unsigned char*, \
+                                        unsigned char*, DecodeContext*, ReaderResult*);
 MAROVANE_FOR_EACH_WRITER(MAROVANE_DECODE_ESCAPE)

@@ -11,17 +11,14 @@ enum class EscapeOutcome {
                // written, the record is to be read undone from p
 };
 
-struct EscapeResult {
-    EscapeOutcome outcome;
-    ReaderResult taken;  // the bytes taken from p and written at out
-};
-
 // Decodes the escape at p, before `end`: p holds "%", a backslash when the context reads "\x"
 // or JSON's "\u" escapes, or a byte 80-FF when it reads raw bytes. Where no escape is decoded,
 // copies what stays as written: the "%" or backslash alone, or both bytes of a "\\", whose
 // second backslash starts no escape. A run of raw bytes is read as no escape.
 // Characters are written by `writer` (output_writers.h), compiled for the context's encoding
-// or AnyWriter.
+// or AnyWriter. Sets *taken to the bytes taken from p and written at out. (Returned together
+// with the outcome, the three were put together in memory and read back across two stores,
+// which the processor cannot forward: a stall at every escape.)
 template <class Writer>
-EscapeResult DecodeEscape(Writer writer, const unsigned char* p, const unsigned char* end,
-                          unsigned char* out, DecodeContext* context);
+EscapeOutcome DecodeEscape(Writer writer, const unsigned char* p, const unsigned char* end,
+                           unsigned char* out, DecodeContext* context, ReaderResult* taken);

@@ -114,15 +114,16 @@ int DecodeRecordAs(Writer writer, const StopBytes& stops, CopySearch copyUntilSt
             ++p;
             continue;
         }
-        const EscapeResult escape = DecodeEscape(writer, p, end, o, context);
-        if (escape.outcome == EscapeOutcome::kDoubled) {
+        ReaderResult taken;
+        const EscapeOutcome outcome = DecodeEscape(writer, p, end, o, context, &taken);
+        if (outcome == EscapeOutcome::kDoubled) {
             recordEnd = ReadRestUndone(&p, &end, context, &value);
             continue;
         }
-        p += escape.taken.consumed;
-        o += escape.taken.produced;
+        p += taken.consumed;
+        o += taken.produced;
         // A "+" right after a decoded escape is a space, inside a value or not.
-        if (escape.outcome == EscapeOutcome::kDecoded && p != end && *p == '+') {
+        if (outcome == EscapeOutcome::kDecoded && p != end && *p == '+') {
             *o++ = ' ';
             ++p;
         }

@@ -41,7 +41,10 @@ template <class Escape, class Writer>
 template <class Escape, class Writer>
 ReaderResult ReadRun(Writer writer, const unsigned char* p, const unsigned char* end,
                      unsigned char* out, const DecodeContext& context) {
-    ReaderResult result{0, 0};
+    // Counted in locals, not in the result: a count in the result stayed in memory for the
+    // UTF-8 output and was read back across a narrower store, which stalls.
+    int consumed = 0;
+    int produced = 0;
     const RunBreaks breaks(ReadsBackslashEscapes(context), context.readRawBytes);
     int i = 0;
     for (;;) {
@@ -53,10 +56,10 @@ ReaderResult ReadRun(Writer writer, const unsigned char* p, const unsigned char*
         if (!IsSjisTrail(trail.byte)) break;
         i += trail.length;
         WritePair<Escape>(writer, p + pairStart, i - pairStart, lead.byte, trail.byte, out, context,
-                          &result.produced);
-        result.consumed = i;
+                          &produced);
+        consumed = i;
     }
-    return result;
+    return {consumed, produced};
 }
 
 }  // namespace

@@ -60,6 +60,26 @@ TEST_F(LineDecoder, TurnsPlusIntoSpaceInsideFormValuesOnly) {
     });
 }
 
+// Outside a form value a "+" is a space only after an escape that was decoded, whichever way it
+// was: each reader, a reserved escape, "%u"; after one kept as written it stays.
+TEST_F(LineDecoder, TurnsPlusIntoSpaceAfterEachDecodedEscapeOnly) {
+    const std::string a = "\x82\xA0";  // あ in Shift_JIS
+    ExpectAll({
+        {"/%82%A0+a", "/" + a + " a"},     // Shift_JIS
+        {"/%A4%A2+a", "/" + a + " a"},     // EUC-JP
+        {"/%E3%81%82+a", "/" + a + " a"},  // UTF-8
+        {"/%D0%BA+a", "/\x98\xB8 a"},      // a two-byte UTF-8 lead, read as EUC-JP
+        {"/%21+a", "/! a"},                // reserved
+        {"/x%E3%81%82+%A4%A2+%82%A0+b+c", "/x" + a + " " + a + " " + a + " b+c"},
+        {"/%FF+a", "/%FF+a"},
+        {"/%41+a", "/%41+a"},
+        {"/%+a", "/%+a"},
+        {"/%E3%81%82+", "/" + a + " "},  // at the record's end
+        {"/%u3042+a", "/%u3042+a"},
+    });
+    ExpectAll({{"/%u3042+a", "/" + a + " a"}}, false, kUEscapes);
+}
+
 TEST_F(LineDecoder, DecodesReservedEscapesOnly) {
     ExpectAll({
         {"%21%3a%3A%7e%7E%25%2b%2B%3d", "!::~~%++="},
