@@ -68,6 +68,29 @@ TEST(TextScanner, ReadsTextModeLineEndsNulsAndTheEndMarkWhereverBlocksEnd) {
     }
 }
 
+// The scan's search takes a vector at a time: a CR LF, a lone CR or a NUL at every place of
+// texts longer than two vectors, found as a byte-by-byte reading finds it.
+TEST(TextScanner, FindsLineEndsAndNulsAtEveryPlaceOfLongTexts) {
+    const auto byByte = [](const std::string& log) {
+        std::string text;
+        for (size_t k = 0; k < log.size(); ++k) {
+            if (log[k] == '\0' || (log[k] == '\r' && k + 1 < log.size() && log[k + 1] == '\n'))
+                continue;
+            text += log[k];
+        }
+        return text;
+    };
+    for (const std::string& mark : {std::string("\r\n"), std::string("\r"), std::string(1, '\0')}) {
+        for (size_t place = 0; place < 140; ++place) {
+            std::string log(140, 'a');
+            log.insert(place, mark);
+            log += "\n";
+            EXPECT_EQ(ScanInBlocks(log, {}).text, byByte(log))
+                << testing::PrintToString(mark) << " at " << place;
+        }
+    }
+}
+
 TEST(TextScanner, HoldsACrOrEndMarkUntilTheNextBlock) {
     TextScanner scanner;
     unsigned char out[8];
