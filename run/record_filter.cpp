@@ -47,8 +47,12 @@ constexpr FilterMarkers MarkersOf(const Marker (&markers)[N], StopBytes anchors)
     return {markers, N, anchors};
 }
 
-const FilterMarkers kPageRequests = MarkersOf(kPageRequestMarkers, {{'v', 'H', 'H', 'H'}});
-const FilterMarkers kDroppedRequests = MarkersOf(kDroppedRequestMarkers, {{'R', 'L', 'R', 'L'}});
+// The anchors with their low-nibble table: a record is searched for them a vector at a time
+// with one look-up, not a comparison with each.
+const FilterMarkers kPageRequests =
+    MarkersOf(kPageRequestMarkers, WithLowNibbleTable({{'v', 'H', 'H', 'H'}}));
+const FilterMarkers kDroppedRequests =
+    MarkersOf(kDroppedRequestMarkers, WithLowNibbleTable({{'R', 'L', 'R', 'L'}}));
 
 const FilterMarkers& MarkersFor(RecordFilter filter) {
     return filter == RecordFilter::kPagesOnly ? kPageRequests : kDroppedRequests;
