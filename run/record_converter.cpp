@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "decode/line_decoder.h"
+#include "run/line_feeds.h"
 
 namespace {
 
@@ -48,25 +49,43 @@ bool RecordConverter::Convert(const unsigned char* text, size_t length, ByteBuff
         context_.undone = undone_.Data();
     }
     BufferRecordFilter filter(chars, *marks, settings_.filter);
-    // Where the filter drops most records (page requests only) it looks at each first. Else
-    // every record that holds no mark passes: those before the next mark's record are
+    if (settings_.filter == RecordFilter::kPagesOnly)
+        return ConvertPages(text, end, out, records, &filter, *marks);
+    // Every record that holds no mark passes: those before the next mark's record are
     // converted in one run, and the filter is asked only of the record that holds it.
-    const bool filterFirst = settings_.filter == RecordFilter::kPagesOnly;
     auto mark = marks->begin();
     for (const unsigned char* record = text; record != end;) {
-        if (!filterFirst) {
-            const auto offset = static_cast<size_t>(record - text);
-            while (mark != marks->end() && *mark < offset) ++mark;
-            const unsigned char* const runEnd =
-                mark == marks->end() ? end : StartOfRecordAt(record, text + *mark);
-            if (runEnd != record) {
-                if (!ConvertRun(&record, runEnd, out, records)) return false;
-                continue;
-            }
+        const auto offset = static_cast<size_t>(record - text);
+        while (mark != marks->end() && *mark < offset) ++mark;
+        const unsigned char* const runEnd =
+            mark == marks->end() ? end : StartOfRecordAt(record, text + *mark);
+        if (runEnd != record) {
+            if (!ConvertRun(&record, runEnd, out, records)) return false;
+            continue;
         }
         if (!ConvertRecord(&record, end, &filter, out)) return false;
         ++*records;
     }
+    return true;
+}
+
+// Page requests only: a record passes when it holds a mark, and most hold none. So only the
+// records of the marks are read; the others are counted and left.
+bool RecordConverter::ConvertPages(const unsigned char* text, const unsigned char* end,
+                                   ByteBuffer* out, int64_t* records, BufferRecordFilter* filter,
+                                   const FilterMarks& marks) {
+    const unsigned char* record = text;
+    for (const size_t mark : marks) {
+        if (text + mark < record) continue;  // in the record just converted
+        const unsigned char* const start = StartOfRecordAt(record, text + mark);
+        *records += static_cast<int64_t>(CountLineFeeds(record, start));
+        record = start;
+        if (!ConvertRecord(&record, end, filter, out)) return false;
+        ++*records;
+    }
+    // The last record may lack its LF.
+    *records += static_cast<int64_t>(CountLineFeeds(record, end));
+    if (record != end && end[-1] != kLf) ++*records;
     return true;
 }
 

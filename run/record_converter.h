@@ -52,6 +52,8 @@ class RecordConverter {
   private:
     bool ConvertRun(const unsigned char** record, const unsigned char* runEnd, ByteBuffer* out,
                     int64_t* records);
+    bool ConvertPages(const unsigned char* text, const unsigned char* end, ByteBuffer* out,
+                      int64_t* records, BufferRecordFilter* filter, const FilterMarks& marks);
     bool ConvertRecord(const unsigned char** record, const unsigned char* end,
                        BufferRecordFilter* filter, ByteBuffer* out);
 
