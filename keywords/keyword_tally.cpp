@@ -1,7 +1,6 @@
 #include "keywords/keyword_tally.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -66,8 +65,6 @@ void CollectValues(const char* text, size_t length, RecordFilter filter,
 
 // Fewer values are read on one thread: waking another would cost more than it saves.
 constexpr size_t kValuesForAThread = 4096;
-// The values a reader takes at a time.
-constexpr size_t kValuesInABlock = 1024;
 
 // How many phrases (or words) a batch holds before they are counted.
 constexpr size_t kBatchPhrases = 256;
@@ -293,9 +290,10 @@ KeywordCounts KeywordTally::Phrases(HelperThreads* helpers) {
     return counts;
 }
 
-// The phrases of the values, read on this thread and the helpers, each into counts of its own.
-// They take the values a block at a time: a thread that starts late, or shares its CPU for a
-// while, leaves more blocks to the others instead of keeping them waiting at the end.
+// The phrases of the values, read on this thread and the helpers, each a share of them into
+// counts of its own. The shares are fixed: each reader's table has room for its share's
+// phrases at once, where shares taken by turns could outgrow it, and a table of millions that
+// grows takes twice its memory.
 std::vector<KeywordCounts> KeywordTally::ReadPhrases(const CountedStrings& values,
                                                      HelperThreads* helpers) const {
     const unsigned helping =
@@ -303,22 +301,18 @@ std::vector<KeywordCounts> KeywordTally::ReadPhrases(const CountedStrings& value
     const size_t readers = size_t{helping} + 1;
     std::vector<KeywordCounts> readerCounts(readers);
     std::vector<char> failed(readers, 0);  // for want of memory
-    const size_t blocks = (values.Size() + kValuesInABlock - 1) / kValuesInABlock;
-    std::atomic<size_t> nextBlock{0};
     const auto read = [&](unsigned reader) {
         KeywordCounts& counts = readerCounts[reader];
         try {
             PhraseNormaliser normaliser(table_, settings_);
-            // A reader's values give at most as many phrases: room for its share of them at
-            // once, not by growing the table step by step.
+            // A share's values give at most as many phrases: room for them at once, not by
+            // growing the table step by step.
             counts.counts.Reserve(values.Size() / readers + 1, 0);
             PhraseBatch batch(settings_.unit);
-            for (size_t block = nextBlock++; block < blocks; block = nextBlock++) {
-                values.ForEachOfPart(block, blocks, [&](std::string_view value, int64_t count) {
-                    const std::string& phrase = normaliser.Normalise(value);
-                    if (!phrase.empty() && batch.Hold(phrase, count)) batch.CountInto(&counts);
-                });
-            }
+            values.ForEachOfPart(reader, readers, [&](std::string_view value, int64_t count) {
+                const std::string& phrase = normaliser.Normalise(value);
+                if (!phrase.empty() && batch.Hold(phrase, count)) batch.CountInto(&counts);
+            });
             batch.CountInto(&counts);
         } catch (const std::bad_alloc&) {
             failed[reader] = 1;

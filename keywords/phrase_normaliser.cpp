@@ -52,6 +52,10 @@ constexpr unsigned char kIdeographicSpaceLead = 0xE3;  // U+3000 is E3 80 80
 constexpr unsigned char kIdeographicSpaceSecond = 0x80;
 // The pieces of text whose forms a thread keeps, at most.
 constexpr size_t kMostPieces = size_t{1} << 16;
+// The pieces of values between "+"s whose phrases a thread keeps, at most: a search's words are
+// a few thousand, and a log whose values are all distinct (product numbers) gains nothing from
+// keeping more.
+constexpr size_t kMostWords = size_t{1} << 14;
 
 // U+3000, the ideographic space, is the last White_Space character: the kana and kanji after
 // it need no look-up.
@@ -253,7 +257,7 @@ std::string_view PhraseNormaliser::FormOfPiece(std::string_view piece) {
     }
     PhraseOf(piece);
     // Kept within bounds, as the forms are.
-    if (words_.size() >= kMostPieces) {
+    if (words_.size() >= kMostWords) {
         seenWords_ = CountedStrings();
         words_.clear();
         wordBytes_.clear();
