@@ -17,7 +17,7 @@ struct TableLoadDetails {
 };
 
 // A code table's storage, zero-filled. Indexing writes all over it: in a large page where the
-// system gives one, a single fault in place of one for each of the two hundred small pages it
+// system gives one, a single fault in place of one for each of the seventy small pages it
 // touches; else from calloc, whose fresh pages are faulted in only where a load writes.
 struct FreeCodeTable {
     bool inLargePages = false;
