@@ -19,18 +19,20 @@ struct FilterMarker {
     size_t anchor;
 };
 
-// The markers of one filter, and their rare bytes as a set to search for.
+// The markers of one filter, their rare bytes as a set to search for, and the bytes that stand
+// right before those.
 struct FilterMarkers {
     const FilterMarker* markers;
     size_t count;
     StopBytes anchors;
+    StopBytes beforeAnchors;
 };
 
 namespace {
 
 using Marker = FilterMarker;
 
-const Marker kPageRequestMarkers[] = {
+constexpr Marker kPageRequestMarkers[] = {
     {"GET /favicon.ico", 7}, {".html HTTP/", 6}, {".htm HTTP/", 5},
     {".shtml HTTP/", 7},     {"/ HTTP/", 2},
 };
@@ -42,17 +44,40 @@ constexpr Marker kDroppedRequestMarkers[] = {
     {"GET /NULL.", 7},
 };
 
+// The bytes right before the markers' rare bytes, as a set with its low-nibble table. No rare
+// byte is its marker's first.
 template <size_t N>
-constexpr FilterMarkers MarkersOf(const Marker (&markers)[N], StopBytes anchors) {
-    return {markers, N, anchors};
+constexpr StopBytes BytesBeforeAnchors(const Marker (&markers)[N]) {
+    StopBytes before{};
+    size_t count = 0;
+    for (const Marker& marker : markers) {
+        const auto c = static_cast<unsigned char>(marker.text[marker.anchor - 1]);
+        bool known = false;
+        for (size_t k = 0; k < count; ++k) known = known || before.bytes[k] == c;
+        if (known) continue;
+        if (count == sizeof before.bytes) return StopBytes{};
+        before.bytes[count++] = c;
+    }
+    for (size_t k = count; k < sizeof before.bytes; ++k) before.bytes[k] = before.bytes[0];
+    return WithLowNibbleTable(before);
 }
 
-// The anchors with their low-nibble table: a record is searched for them a vector at a time
-// with one look-up, not a comparison with each.
-const FilterMarkers kPageRequests =
+template <size_t N>
+constexpr FilterMarkers MarkersOf(const Marker (&markers)[N], StopBytes anchors) {
+    return {markers, N, anchors, BytesBeforeAnchors(markers)};
+}
+
+// The anchors and the bytes before them with their low-nibble tables: a record is searched for
+// them a vector at a time with one look-up each, not a comparison with each byte.
+constexpr FilterMarkers kPageRequests =
     MarkersOf(kPageRequestMarkers, WithLowNibbleTable({{'v', 'H', 'H', 'H'}}));
-const FilterMarkers kDroppedRequests =
+constexpr FilterMarkers kDroppedRequests =
     MarkersOf(kDroppedRequestMarkers, WithLowNibbleTable({{'R', 'L', 'R', 'L'}}));
+static_assert(kPageRequests.anchors.hasLowNibbleTable &&
+                  kPageRequests.beforeAnchors.hasLowNibbleTable &&
+                  kDroppedRequests.anchors.hasLowNibbleTable &&
+                  kDroppedRequests.beforeAnchors.hasLowNibbleTable,
+              "the search for markers looks their bytes up by their low four bits");
 
 const FilterMarkers& MarkersFor(RecordFilter filter) {
     return filter == RecordFilter::kPagesOnly ? kPageRequests : kDroppedRequests;
@@ -77,15 +102,58 @@ const FilterMarkers& MarkersFor(RecordFilter filter) {
 }
 
 // Where a marker first stands whole in [from, end), or end. Every marker starting at `from` or
-// later has its rare byte there too.
-const char* FindMarker(const char* from, const char* end, const FilterMarkers& set) {
+// later has its rare byte there too. The rare bytes are looked for from `searchAt` on.
+const char* FindMarkerFrom(const char* from, const char* searchAt, const char* end,
+                           const FilterMarkers& set) {
     const auto* const stop = reinterpret_cast<const unsigned char*>(end);
-    for (auto* at = reinterpret_cast<const unsigned char*>(from);
+    for (auto* at = reinterpret_cast<const unsigned char*>(searchAt);
          (at = FindStop(at, stop, set.anchors)) != stop; ++at) {
         if (const char* start = MarkerAround(from, reinterpret_cast<const char*>(at), end, set))
             return start;
     }
     return end;
+}
+
+#if defined(__x86_64__)
+constexpr size_t kAnchorVector = 32;
+
+[[gnu::target("avx2")]] __m256i TableOf(const StopBytes& stops) {
+    return _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(stops.byLowNibble)));
+}
+
+// FindMarkerFrom's search, a vector at a time, for the rare bytes with one of the bytes that
+// stand before them in the markers: the page markers' rare bytes stand several times in every
+// line (the "H" of " HTTP/" and of "KHTML"), but mostly after other bytes. Each one found is
+// tried in turn without leaving the loop.
+[[gnu::target("avx2")]] const char* FindMarkerAvx2(const char* from, const char* end,
+                                                   const FilterMarkers& set) {
+    const __m256i anchorTable = TableOf(set.anchors);
+    const __m256i beforeTable = TableOf(set.beforeAnchors);
+    // No marker has its rare byte first: the search starts a byte on, with one before it.
+    const char* at = from + 1;
+    for (; end - at >= static_cast<std::ptrdiff_t>(kAnchorVector); at += kAnchorVector) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+        const __m256i found =
+            _mm256_and_si256(_mm256_cmpeq_epi8(v, _mm256_shuffle_epi8(anchorTable, v)),
+                             _mm256_cmpeq_epi8(before, _mm256_shuffle_epi8(beforeTable, before)));
+        for (auto anchors = static_cast<unsigned>(_mm256_movemask_epi8(found)); anchors != 0;
+             anchors &= anchors - 1) {
+            const char* const anchor = at + __builtin_ctz(anchors);
+            if (const char* start = MarkerAround(from, anchor, end, set)) return start;
+        }
+    }
+    return FindMarkerFrom(from, at, end, set);
+}
+#endif
+
+const char* FindMarker(const char* from, const char* end, const FilterMarkers& set) {
+#if defined(__x86_64__)
+    if (end - from > static_cast<std::ptrdiff_t>(kAnchorVector) && __builtin_cpu_supports("avx2"))
+        return FindMarkerAvx2(from, end, set);
+#endif
+    return FindMarkerFrom(from, from, end, set);
 }
 
 #if defined(__x86_64__)

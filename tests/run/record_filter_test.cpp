@@ -77,6 +77,41 @@ TEST(RecordFilter, KeepsPageRequestsOnlyWithTheHtmlFilter) {
             << c.record;
 }
 
+// Records longer than a vector, thick with the page markers' rare bytes in other company
+// ("KHTML", "rv:"), with a page marker (or one with a byte changed next to its rare byte) at
+// every place: kept as a substring search would keep them, whole and in a buffer of lines.
+TEST(RecordFilter, FindsPageMarkersAtEveryPlaceOfLongRecords) {
+    const std::string markers[] = {"GET /favicon.ico", ".html HTTP/", ".htm HTTP/", ".shtml HTTP/",
+                                   "/ HTTP/"};
+    const auto isPage = [&](const std::string& record) {
+        for (const std::string& marker : markers)
+            if (record.find(marker) != std::string::npos) return 1;
+        return 0;
+    };
+    for (const size_t length : {33, 40, 64, 65, 97, 130}) {
+        for (const std::string& marker : markers) {
+            for (size_t place = 0; place + marker.size() <= length; ++place) {
+                std::string record(length, 'v');
+                for (size_t k = 0; k < length; k += 4) record.replace(k, 1, k % 8 ? "H" : "K");
+                for (const bool whole : {true, false}) {
+                    std::string text = marker;
+                    if (!whole) text[marker.find_first_of("vH") - 1] = 'K';
+                    std::string r = record;
+                    r.replace(place, text.size(), text);
+                    EXPECT_EQ(PassesRecordFilter(r.data(), r.size(), RecordFilter::kPagesOnly),
+                              isPage(r))
+                        << r;
+                    const std::string lines = r + "\n" + r;
+                    FilterMarks marks;
+                    ASSERT_TRUE(FindFilterMarks(lines.data(), lines.size(),
+                                                RecordFilter::kPagesOnly, &marks));
+                    EXPECT_EQ(marks.size(), isPage(r) ? 2U : 0U) << r;
+                }
+            }
+        }
+    }
+}
+
 // Over a buffer of lines, record by record, the filter must say what it says of each alone.
 TEST(RecordFilter, AgreesRecordByRecordOverABufferOfLines) {
     const std::string lines[] = {"GET /index.html HTTP/1.1\n",
